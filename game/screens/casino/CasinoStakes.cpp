@@ -12,7 +12,7 @@ namespace {
 // The entry, none when the index lies outside the list.
 std::optional<int64_t> entry(const int* list, int count, int32_t index)
 {
-    if (list == nullptr || index < 0 || index >= count) return std::nullopt;
+    if (index < 0 || index >= count) return std::nullopt;
     return list[index];
 }
 
@@ -45,9 +45,9 @@ int32_t cheatPrice(int32_t winCount, int32_t tableIndex)
 
 const char* itemImage(int32_t itemId)
 {
+    // A served items.xml may lack the item; a loaded item always has its tag image.
     Item* item = ItemCache::sharedItemCache()->getItem(itemId);
-    CCString* image = item != nullptr ? item->getTagImage() : nullptr;
-    return image != nullptr ? image->getCString() : "";
+    return item != nullptr ? item->getTagImage()->getCString() : "";
 }
 
 }  // namespace CasinoStakes

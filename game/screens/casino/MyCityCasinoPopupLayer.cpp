@@ -34,6 +34,7 @@
 #include "screens/casino/MyCityCasinoSelectMultiPopupLayer.h"
 #include "screens/casino/PokerSprite.h"
 #include "screens/common/ErrorCodes.h"
+#include "screens/common/TextOf.h"
 #include "screens/main/BrennmarMainLayer.h"
 #include "screens/main/GameHooks.h"
 
@@ -49,26 +50,12 @@ CCArray* newArray()
     return array;
 }
 
-template <typename T>
-void retainInto(T*& slot, T* value)
-{
-    if (value != nullptr) value->retain();
-    if (slot != nullptr) slot->release();
-    slot = value;
-}
-
 MILabelTTF* shadowedLabel(const char* text, float font, const CCRect& rect, CCNode* parent, int hAlignment)
 {
     MILabelTTF* label = MILabelTTF::create(text, font, rect, parent, 1, hAlignment, 1);
     label->setColor(kWhite);
     label->enableShadow();
     return label;
-}
-
-const char* amountTextOf(Reward* reward)
-{
-    CCString* text = reward != nullptr ? reward->getAmountText() : nullptr;
-    return text != nullptr ? text->getCString() : "";
 }
 
 void showBox(const char* key)
@@ -98,12 +85,6 @@ MyCityCasinoPopupLayer::~MyCityCasinoPopupLayer()
 {
     m_dealerSprites->release();
     m_playerSprites->release();
-    for (MILabelAtlas* label : {m_dealerValue, m_playerValue, m_winCount}) {
-        if (label != nullptr) label->release();
-    }
-    if (m_rewardIcon != nullptr) m_rewardIcon->release();
-    if (m_rewardAmount != nullptr) m_rewardAmount->release();
-    if (m_cheatCount != nullptr) m_cheatCount->release();
 }
 
 bool MyCityCasinoPopupLayer::show(int argument)
@@ -126,16 +107,16 @@ bool MyCityCasinoPopupLayer::show(int argument)
     MISprite::create("text_wins.png", CCRect(x1, headerY, wins, headerH), this, 1);
     MILabelAtlas::setCharMap("char_map_blue.png", 42, 52, '0');
     const float x2 = x1 + wins / 2 + t + s / 2;
-    retainInto(m_winCount, MILabelAtlas::create("00", CCRect(x2, headerY, s, headerH), this, 1, 1, 1));
+    m_winCount = MILabelAtlas::create("00", CCRect(x2, headerY, s, headerH), this, 1, 1, 1);
     const float rewardText = imageWidthRatio("text_reward.png", headerH, this);
     const float x3 = x2 + 1.5f * s + rewardText / 2;
     MISprite::create("text_reward.png", CCRect(x3, headerY, rewardText, headerH), this, 1);
     const float q = imageWidthRatio("frame_quality_0.png", 0.12f, this);
     const float x4 = x3 + rewardText / 2 + t + q / 2;
-    retainInto(m_rewardIcon, RewardSprite::create(reward, CCRect(x4, headerY, q, 0.12f), getTouchPriority(),
-                                                  this, nullptr, nullptr));
-    retainInto(m_rewardAmount, shadowedLabel(amountTextOf(reward), 0.0384f,
-                                             CCRect(x4 + q / 2 + t + 0.5f, headerY, 1.0f, headerH), this, 0));
+    m_rewardIcon = RewardSprite::create(reward, CCRect(x4, headerY, q, 0.12f), getTouchPriority(), this,
+                                        nullptr, nullptr);
+    m_rewardAmount = shadowedLabel(textOf(reward->getAmountText()), 0.0384f,
+                                   CCRect(x4 + q / 2 + t + 0.5f, headerY, 1.0f, headerH), this, 0);
 
     // The two rows.
     m_cardWidth = frameWidthRatio("poker_back.png", kCardHeight, this);
@@ -144,9 +125,9 @@ bool MyCityCasinoPopupLayer::show(int argument)
     m_playerRowY = m_dealerRowY - 0.032f - kCardHeight;
     const float d = left + 0.11f * b + s / 2;
     shadowedLabel(getString("dealer"), 0.0384f, CCRect(d, 0.664f, 1.0f, headerH), this, 1);
-    retainInto(m_dealerValue, MILabelAtlas::create("00", CCRect(d, 0.6f, s, headerH), this, 1, 1, 1));
+    m_dealerValue = MILabelAtlas::create("00", CCRect(d, 0.6f, s, headerH), this, 1, 1, 1);
     shadowedLabel(getString("player"), 0.0384f, CCRect(d, 0.416f, 1.0f, headerH), this, 1);
-    retainInto(m_playerValue, MILabelAtlas::create("00", CCRect(d, 0.352f, s, headerH), this, 1, 1, 1));
+    m_playerValue = MILabelAtlas::create("00", CCRect(d, 0.352f, s, headerH), this, 1, 1, 1);
     m_firstCardX = d + 1.5f * s + m_cardWidth / 2;
 
     // Bottom bar: cheating cards held, then the three actions.
@@ -157,8 +138,8 @@ bool MyCityCasinoPopupLayer::show(int argument)
     MISprite::create(cheatImage, CCRect(xa, barY, a, 0.1f), this, 1);
     const float xc = xa + a / 2 + 0.05f * b;
     const int32_t held = Player::sharedPlayer()->getItemCount(CasinoStakes::kCheatingCardItem);
-    retainInto(m_cheatCount,
-               MILabelTTF::createWithNumber(held, 0.04f, CCRect(xc, barY, 0.1f * b, 0.1f), this, 3, 1, 1, 1));
+    m_cheatCount =
+        MILabelTTF::createWithNumber(held, 0.04f, CCRect(xc, barY, 0.1f * b, 0.1f), this, 3, 1, 1, 1);
     m_cheatCount->setColor(kWhite);
     const float p = imageWidthRatio("tag_plus.png", 0.08f, this);
     const float xp = xc + 0.05f * b + p / 2;
@@ -205,7 +186,7 @@ void MyCityCasinoPopupLayer::resetTable()
     m_winCount->setString(safeFormat("%d", game->getCheatCount()).c_str());
     Reward* reward = game->getReward();
     m_rewardIcon->setReward(reward);
-    m_rewardAmount->setString(amountTextOf(reward));
+    m_rewardAmount->setString(textOf(reward->getAmountText()));
     clearRow(m_dealerSprites);
     clearRow(m_playerSprites);
     dealCards(false);
@@ -239,7 +220,7 @@ void MyCityCasinoPopupLayer::dealCards(bool reveal)
         if (m_playerSprites->count() < playerCards->count())
             dealOne(m_playerSprites, playerCards, m_playerRowY, false, delay);
     }
-    if (m_lastDealtCard != nullptr) mainLayer()->showBlockLayer();
+    if (m_lastDealtCard != nullptr) MIMainLayer::getCurrentMainLayer()->showBlockLayer();
 }
 
 void MyCityCasinoPopupLayer::dealOne(CCArray* row, CCArray* cards, float rowY, bool hidden, float& delay)
@@ -286,7 +267,7 @@ void MyCityCasinoPopupLayer::onCardFlipped(CCNode* card)
 void MyCityCasinoPopupLayer::onLastCardFlipped()
 {
     m_lastDealtCard = nullptr;
-    mainLayer()->removeBlockLayer();
+    MIMainLayer::getCurrentMainLayer()->removeBlockLayer();
     if (Blackjack::sharedBlackjack()->getStatus() != 0)
         showChildPopup(MyCityCasinoResultPopupLayer::create(), 0);
 }
@@ -404,12 +385,6 @@ void MyCityCasinoPopupLayer::updateByData()
     BrennmarPopupLayer::updateByData();
     m_cheatCount->setNumber(Player::sharedPlayer()->getItemCount(CasinoStakes::kCheatingCardItem));
     m_cheatCount->enableShadow();
-}
-
-MIMainLayer* MyCityCasinoPopupLayer::mainLayer()
-{
-    if (auto* parent = dynamic_cast<MIMainLayer*>(getParent())) return parent;
-    return MIMainLayer::getCurrentMainLayer();
 }
 
 void MyCityCasinoPopupLayer::refreshMainLayer()

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "framework/ui/BrennmarPopupLayer.h"
+#include "screens/common/Retained.h"
 #include "screens/common/ScreenTags.h"
 
 class CCArray;
 class MILabelAtlas;
 class MILabelTTF;
-class MIMainLayer;
 class PokerSprite;
 class RewardSprite;
 
@@ -27,6 +27,7 @@ public:
     // Seconds a card takes to slide one point.
     static constexpr float kSecondsPerPoint = 0.001f;
 
+    // Opened once a round is dealt (the current Blackjack holds it, with its reward).
     static MyCityCasinoPopupLayer* create();
 
     MyCityCasinoPopupLayer();
@@ -68,7 +69,6 @@ private:
     // The row's value over its cards up to the index.
     void showHandValue(bool dealer, int index);
     void clearRow(CCArray* row);
-    MIMainLayer* mainLayer();
     void refreshMainLayer();
 
     float m_firstCardX = 0;
@@ -80,10 +80,10 @@ private:
     CCArray* m_dealerSprites;
     CCArray* m_playerSprites;
     PokerSprite* m_lastDealtCard = nullptr;
-    MILabelAtlas* m_dealerValue = nullptr;
-    MILabelAtlas* m_playerValue = nullptr;
-    MILabelAtlas* m_winCount = nullptr;
-    RewardSprite* m_rewardIcon = nullptr;
-    MILabelTTF* m_rewardAmount = nullptr;
-    MILabelTTF* m_cheatCount = nullptr;
+    Retained<MILabelAtlas> m_dealerValue;
+    Retained<MILabelAtlas> m_playerValue;
+    Retained<MILabelAtlas> m_winCount;
+    Retained<RewardSprite> m_rewardIcon;
+    Retained<MILabelTTF> m_rewardAmount;
+    Retained<MILabelTTF> m_cheatCount;
 };

@@ -88,9 +88,8 @@ bool MyCityCasinoResultPopupLayer::show(int argument)
         RewardSprite::create(reward,
                              CCRect(0.5f, 0.5f, imageWidthRatio("frame_quality_0.png", 0.14f, this), 0.14f),
                              getTouchPriority(), this, nullptr, nullptr);
-        const std::string text = reward != nullptr ? safeFormat("%s %s", textOf(reward->getName()),
-                                                                textOf(reward->getAmountText()))
-                                                   : std::string();
+        const std::string text =
+            safeFormat("%s %s", textOf(reward->getName()), textOf(reward->getAmountText()));
         MILabelTTF* label =
             MILabelTTF::create(text.c_str(), 0.04f, CCRect(0.5f, 0.375f, 1.0f, 0.05f), this, 1, 1, 1);
         label->setColor(ccColor3B{255, 255, 255});

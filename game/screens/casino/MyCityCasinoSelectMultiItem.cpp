@@ -23,8 +23,7 @@ MyCityCasinoSelectMultiItem* MyCityCasinoSelectMultiItem::create(int32_t tableIn
 bool MyCityCasinoSelectMultiItem::init(int32_t tableIndex, CCObject* target, SEL_MenuHandler selector)
 {
     if (!CCNode::init()) return false;
-    auto* popup = dynamic_cast<CCLayer*>(getParent());
-    const int priority = popup != nullptr ? popup->getTouchPriority() : getTouchPriority();
+    const int priority = static_cast<CCLayer*>(getParent())->getTouchPriority();
     const float w = imageWidthRatio("bg_casino_normal.png", 0.5f, this);
     const float x = imageWidthRatio("bg_tex_0.png", 0.1f, this);
     const char* chip = CasinoStakes::itemImage(CasinoStakes::kChipItem);

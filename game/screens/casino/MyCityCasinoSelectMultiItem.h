@@ -11,8 +11,8 @@
 class MyCityCasinoSelectMultiItem : public MINode
 {
 public:
-    // Covers the rectangle (fractions of the parent), is added to the parent and built; the
-    // button's menu takes the parent's touch priority. Autoreleased.
+    // Covers the rectangle (fractions of the parent, the choice popup), is added to the parent and
+    // built; the button's menu takes the parent's touch priority. Autoreleased.
     static MyCityCasinoSelectMultiItem* create(int32_t tableIndex, const CCRect& relativeRect, CCNode* parent,
                                                CCObject* target, SEL_MenuHandler selector);
 

@@ -55,12 +55,7 @@ MyCityCasinoSelectMultiPopupLayer::MyCityCasinoSelectMultiPopupLayer()
         addImageResource(image, false);
 }
 
-MyCityCasinoSelectMultiPopupLayer::~MyCityCasinoSelectMultiPopupLayer()
-{
-    if (m_giftGlow != nullptr) m_giftGlow->release();
-    if (m_producedLabel != nullptr) m_producedLabel->release();
-    if (m_heldLabel != nullptr) m_heldLabel->release();
-}
+MyCityCasinoSelectMultiPopupLayer::~MyCityCasinoSelectMultiPopupLayer() = default;
 
 bool MyCityCasinoSelectMultiPopupLayer::show(int argument)
 {
@@ -83,7 +78,6 @@ bool MyCityCasinoSelectMultiPopupLayer::show(int argument)
     const float hx = 0.5f - b / 2 + 0.03f * b + f / 2;
     const CCRect gift(hx, 0.2855f, f, 0.195f);
     m_giftGlow = MISprite::create("tag_gift_glow.png", gift, this, 1);
-    m_giftGlow->retain();
     m_giftGlow->runAction(CCRepeatForever::create(CCSequence::create(
         CCFadeOut::create(1.5f), CCDelayTime::create(0.5f), CCFadeIn::create(1.5f), nullptr)));
     addMenuWithItems(this, getTouchPriority(),
@@ -92,7 +86,6 @@ bool MyCityCasinoSelectMultiPopupLayer::show(int argument)
                      nullptr);
     m_producedLabel = MILabelTTF::create(
         "0", 0.03276f, CCRect(hx + f / 2 + 0.1f * b, 0.2465f, 0.2f * b, 0.078f), this, 1, 0, 1);
-    m_producedLabel->retain();
     m_producedLabel->setColor(kWhite);
 
     // The chips held, right-aligned to the box's right edge.
@@ -105,7 +98,6 @@ bool MyCityCasinoSelectMultiPopupLayer::show(int argument)
     MIScale9Sprite::create("bg_text_5.png", CCRect(xb, 0.2465f, 0.2f * b, 0.0546f), kTextBoxInsets, this, 1);
     m_heldLabel =
         MILabelTTF::createWithNumber(0, 0.03276f, CCRect(xb, 0.2465f, 0.2f * b, 0.078f), this, 3, 1, 1, 1);
-    m_heldLabel->retain();
     m_heldLabel->setColor(kWhite);
     addMenuWithItems(this, getTouchPriority(),
                      MIMenuItemImage::create("tag_plus.png", "tag_plus.png",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ui/BrennmarPopupLayer.h"
+#include "screens/common/Retained.h"
 #include "screens/common/ScreenTags.h"
 
 class CCSprite;
@@ -36,7 +37,7 @@ public:
     MILabelTTF* getHeldLabel() { return m_heldLabel; }
 
 private:
-    CCSprite* m_giftGlow = nullptr;
-    MILabelTTF* m_producedLabel = nullptr;
-    MILabelTTF* m_heldLabel = nullptr;
+    Retained<CCSprite> m_giftGlow;
+    Retained<MILabelTTF> m_producedLabel;
+    Retained<MILabelTTF> m_heldLabel;
 };

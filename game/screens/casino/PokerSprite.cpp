@@ -14,14 +14,6 @@
 
 namespace {
 
-template <typename T>
-void retainInto(T*& slot, T* value)
-{
-    if (value != nullptr) value->retain();
-    if (slot != nullptr) slot->release();
-    slot = value;
-}
-
 // The side coming into view: it waits for the other to turn away, then turns in.
 CCFiniteTimeAction* turnIn()
 {
@@ -31,28 +23,21 @@ CCFiniteTimeAction* turnIn()
 
 }  // namespace
 
-PokerSprite::~PokerSprite()
-{
-    if (m_card != nullptr) m_card->release();
-    if (m_back != nullptr) m_back->release();
-    if (m_front != nullptr) m_front->release();
-    dropFace();
-}
+PokerSprite::~PokerSprite() = default;
 
 PokerSprite* PokerSprite::create(Poker* card, bool faceUp, const CCRect& relativeRect, CCNode* parent)
 {
     auto* sprite = new PokerSprite();
     coverRelativeRect(sprite, relativeRect, parent);
     sprite->init(card, faceUp);
-    if (parent != nullptr) parent->addChild(sprite);
+    parent->addChild(sprite);
     sprite->autorelease();
     return sprite;
 }
 
 bool PokerSprite::isShowable(Poker* card)
 {
-    return card != nullptr && card->getNumber() >= 1 && card->getNumber() <= 13 && card->getSuit() >= 0 &&
-           card->getSuit() <= 3;
+    return card->getNumber() >= 1 && card->getNumber() <= 13 && card->getSuit() >= 0 && card->getSuit() <= 3;
 }
 
 bool PokerSprite::init(Poker* card, bool faceUp)
@@ -60,26 +45,26 @@ bool PokerSprite::init(Poker* card, bool faceUp)
     if (!CCNode::init()) return false;
     m_faceUp = faceUp;
     const CCRect whole(0.5f, 0.5f, 1, 1);
-    retainInto(m_back, MISprite::createWithSpriteFrameName("poker_back.png", whole, this, 1));
-    retainInto(m_front, MISprite::createWithSpriteFrameName("poker_front.png", whole, this, 1));
-    retainInto(m_card, card);
+    m_back = MISprite::createWithSpriteFrameName("poker_back.png", whole, this, 1);
+    m_front = MISprite::createWithSpriteFrameName("poker_front.png", whole, this, 1);
+    m_card = card;
     updateView();
     return true;
 }
 
 void PokerSprite::setPoker(Poker* card)
 {
-    retainInto(m_card, card);
+    m_card = card;
     updateView();
 }
 
 void PokerSprite::dropFace()
 {
-    for (MISprite** slot : {&m_suit, &m_number}) {
+    // The first view of a card has no face yet.
+    for (Retained<MISprite>* slot : {&m_suit, &m_number}) {
         if (*slot == nullptr) continue;
         (*slot)->removeFromParentAndCleanup(true);
-        (*slot)->release();
-        *slot = nullptr;
+        slot->reset();
     }
 }
 
@@ -90,12 +75,11 @@ void PokerSprite::updateView()
     dropFace();
     if (!isShowable(m_card)) return;
     const char* suit = m_card->getSuitImageName();
-    retainInto(m_suit, MISprite::createWithSpriteFrameName(
-                           suit, CCRect(0.5f, 0.345f, frameWidthRatio(suit, 0.37f, this), 0.37f), this, 1));
+    m_suit = MISprite::createWithSpriteFrameName(
+        suit, CCRect(0.5f, 0.345f, frameWidthRatio(suit, 0.37f, this), 0.37f), this, 1);
     const char* number = m_card->getNumberImageName()->getCString();
-    retainInto(m_number,
-               MISprite::createWithSpriteFrameName(
-                   number, CCRect(0.5f, 0.92f, frameWidthRatio(number, 0.4f, this), 0.4f), this, 1));
+    m_number = MISprite::createWithSpriteFrameName(
+        number, CCRect(0.5f, 0.92f, frameWidthRatio(number, 0.4f, this), 0.4f), this, 1);
     // The number hangs from the top edge.
     m_number->setPositionY(m_number->getPositionY() - 0.2f * getContentSize().height);
     m_suit->setVisible(m_faceUp);
@@ -123,5 +107,5 @@ void PokerSprite::flip(CCObject* target, SEL_CallFuncN selector)
 
 void PokerSprite::onFlipDone()
 {
-    if (m_flipTarget != nullptr && m_flipSelector != nullptr) (m_flipTarget->*m_flipSelector)(this);
+    (m_flipTarget->*m_flipSelector)(this);
 }

@@ -3,6 +3,7 @@
 #include "core/math/CCGeometry.h"
 #include "framework/ui/MINode.h"
 #include "scene/actions/CCCallFuncN.h"
+#include "screens/common/Retained.h"
 
 class CCSprite;
 class MISprite;
@@ -17,8 +18,8 @@ public:
     PokerSprite() = default;
     ~PokerSprite() override;
 
-    // Covers the rectangle (fractions of the parent), is built and added to the parent.
-    // Autoreleased.
+    // Covers the rectangle (fractions of the parent), is built and added to the parent. The card
+    // is one of the round's. Autoreleased.
     static PokerSprite* create(Poker* card, bool faceUp, const CCRect& relativeRect, CCNode* parent);
 
     // Numbers 1-13 of suits 0-3.
@@ -29,8 +30,9 @@ public:
     virtual Poker* getPoker() { return m_card; }
     virtual void setPoker(Poker* card);
     void updateView();
-    // Turns the card over, then calls the selector on the target with this card. A card that
-    // cannot be shown stays as it is and only reports, after the time a turn takes.
+    // Turns the card over, then calls the selector on the target (the table, which outlives its
+    // cards) with this card. A card that cannot be shown stays as it is and only reports, after
+    // the time a turn takes.
     void flip(CCObject* target, SEL_CallFuncN selector);
 
     bool isFaceUp() const { return m_faceUp; }
@@ -45,13 +47,13 @@ private:
     void onFlipDone();
     void dropFace();
 
-    Poker* m_card = nullptr;
-    MISprite* m_back = nullptr;
-    MISprite* m_front = nullptr;
-    MISprite* m_suit = nullptr;
-    MISprite* m_number = nullptr;
+    Retained<Poker> m_card;
+    Retained<MISprite> m_back;
+    Retained<MISprite> m_front;
+    Retained<MISprite> m_suit;
+    Retained<MISprite> m_number;
     bool m_faceUp = false;
-    // The popup that owns the card outlives it; not retained.
+    // The table that owns the card outlives it; not retained.
     CCObject* m_flipTarget = nullptr;
     SEL_CallFuncN m_flipSelector = nullptr;
 };

@@ -38,13 +38,11 @@ void showFeatureTip(int32_t layerId, int32_t param)
     if (group != nullptr) ScreenSeams::showFeatureTip(group->getId());
 }
 
-void placePage(CCNode* page, int touchPriority, const CCRect& relativeRect, CCNode* parent)
+void placePage(MINode* page, int touchPriority, const CCRect& relativeRect, CCNode* parent)
 {
-    if (auto* node = dynamic_cast<MINode*>(page)) node->setTouchPriority(touchPriority);
-    if (parent != nullptr) {
-        coverRelativeRect(page, relativeRect, parent);
-        parent->addChild(page);
-    }
+    page->setTouchPriority(touchPriority);
+    coverRelativeRect(page, relativeRect, parent);
+    parent->addChild(page);
     page->init();
     page->autorelease();
 }
@@ -56,7 +54,6 @@ void setText(MILabelTTF* label, const std::string& text)
 
 void setTextKeepingLeftEdge(MILabelTTF* label, const char* text)
 {
-    if (label == nullptr) return;
     const float oldWidth = label->boundingBox().size.width;
     label->setString(text != nullptr ? text : "");
     label->setPositionX(label->getPositionX() + (label->boundingBox().size.width - oldWidth) / 2);
@@ -65,7 +62,6 @@ void setTextKeepingLeftEdge(MILabelTTF* label, const char* text)
 MILabelTTF* scrollingLabel(const CCRect& relativeRect, float font, int touchPriority, CCNode* parent, MIScrollView** view)
 {
     *view = MIScrollView::create(relativeRect, touchPriority, parent, nullptr, 1);
-    if (*view == nullptr) return nullptr;
     (*view)->setDirection(kCCScrollViewDirectionVertical);
     MILabelTTF* label = MILabelTTF::create("", font, relativeRect, parent, 0, 0, 0);
     label->enableShadow();
@@ -75,8 +71,7 @@ MILabelTTF* scrollingLabel(const CCRect& relativeRect, float font, int touchPrio
 
 void setScrollingText(MIScrollView* view, MILabelTTF* label, const char* text)
 {
-    if (view == nullptr || label == nullptr) return;
-    label->setString(text != nullptr ? text : "");
+    label->setString(text);
     view->updateInset();
     const CCSize area = view->getViewSize();
     const CCSize size = label->getContentSize();

@@ -9,6 +9,7 @@
 class CCNode;
 class CCLabelTTF;
 class MILabelTTF;
+class MINode;
 class MIScrollView;
 
 // Labels, texts and page placing that the screen areas share.
@@ -31,16 +32,18 @@ MILabelTTF* label(const char* text, float font, const CCRect& rect, CCNode* pare
 void showFeatureTip(int32_t layerId, int32_t param);
 // A page node given the priority, laid over the rectangle of the parent, added, initialised and
 // autoreleased.
-void placePage(CCNode* page, int touchPriority, const CCRect& relativeRect, CCNode* parent);
-// Sets the text only when it changed (labels re-render on every set).
+void placePage(MINode* page, int touchPriority, const CCRect& relativeRect, CCNode* parent);
+// Sets the text only when it changed (labels re-render on every set). A row the screen does not
+// have (null: the resource popup's upkeep outside the farm) is left alone.
 void setText(MILabelTTF* label, const std::string& text);
 // A label as wide as its text and anchored at its middle takes the text (null: empty) with its left
 // edge where it was.
 void setTextKeepingLeftEdge(MILabelTTF* label, const char* text);
 // A vertical scroll view over the rectangle holding a shadowed text label of the font (both added
-// to the parent); the label, or null when the view could not be made.
+// to the parent); the label.
 MILabelTTF* scrollingLabel(const CCRect& relativeRect, float font, int touchPriority, CCNode* parent, MIScrollView** view);
-// The label's new text shown from its top, centred across the view.
+// The label's new text shown from its top, centred across the view: a view and label that
+// scrollingLabel made.
 void setScrollingText(MIScrollView* view, MILabelTTF* label, const char* text);
 
 }  // namespace ScreenText

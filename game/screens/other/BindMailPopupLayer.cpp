@@ -25,12 +25,6 @@ namespace {
 
 constexpr float kBindLabelFont = 0.0375f;
 
-const char* bindFieldText(MIEditBox* box)
-{
-    const char* text = box->getText();
-    return text != nullptr ? text : "";
-}
-
 }  // namespace
 
 BindMailPopupLayer::BindMailPopupLayer()
@@ -91,9 +85,9 @@ void BindMailPopupLayer::onOkClicked(CCObject*)
 {
     GameData* data = GameData::sharedGameData();
     if (isClosing()) return;
-    const char* email = bindFieldText(m_email);
-    const char* password = bindFieldText(m_password);
-    const std::string refusal = AccountForms::bindRefusal(email, password, bindFieldText(m_confirmation), *data);
+    const char* email = m_email->getText();
+    const char* password = m_password->getText();
+    const std::string refusal = AccountForms::bindRefusal(email, password, m_confirmation->getText(), *data);
     if (!refusal.empty()) {
         ToastSprite::showToast(refusal.c_str());
         return;
@@ -113,7 +107,7 @@ bool BindMailPopupLayer::handleNetworkResult(MIProtocol* protocol)
     if (bind == nullptr) return false;
     if (bind->getResult() == 0) {
         CCArray* rewards = bind->getRewards();
-        if (rewards != nullptr && rewards->count() > 0)
+        if (rewards->count() > 0)
             MIMainLayer::getCurrentMainLayer()->showPopup(RewardPopupLayer::create(getString("get_reward"), RewardPopupLayer::kNoResultTag, rewards));
         onCloseButton();
     } else if (bind->getErrorCode() == ErrorCode::kAlreadyUnderway) {

@@ -75,19 +75,19 @@ bool BindOptionPopupLayer::show(int argument)
         ButtonLabelTTF* made = ButtonLabelTTF::create("bg_button_3.png", "bg_button_3.png", getString(key),
                                                       CCRect(left, 0.56825f, b, 0.0945f), getTouchPriority(), this,
                                                       this, action);
-        if (made != nullptr) made->setTextColor(ccColor3B{255, 255, 255});
+        made->setTextColor(ccColor3B{255, 255, 255});
         return made;
     };
     m_emailButton = button("email", menu_selector(BindOptionPopupLayer::onEmailClicked));
     m_unbindEmailButton = button("unbind_email", menu_selector(BindOptionPopupLayer::onUnbindEmailClicked));
-    if (MIMenuItemImage* facebook =
-            MIMenuItemImage::create("bg_button_facebook.png", "bg_button_facebook.png",
-                                    CCRect(right, 0.56825f, b, 0.0945f), this, this,
-                                    menu_selector(BindOptionPopupLayer::onFacebookClicked))) {
-        MIMenu* menu = MIMenu::createWithItems(getTouchPriority(), facebook, nullptr);
-        menu->setPosition(CCPointZero);
-        addChild(menu, 1);
-    }
+    MIMenu* menu = MIMenu::createWithItems(
+        getTouchPriority(),
+        MIMenuItemImage::create("bg_button_facebook.png", "bg_button_facebook.png",
+                                CCRect(right, 0.56825f, b, 0.0945f), this, this,
+                                menu_selector(BindOptionPopupLayer::onFacebookClicked)),
+        nullptr);
+    menu->setPosition(CCPointZero);
+    addChild(menu, 1);
 
     GameData* data = GameData::sharedGameData();
     const struct
@@ -100,10 +100,9 @@ bool BindOptionPopupLayer::show(int argument)
     for (const auto& column : columns) {
         MILabelTTF::create(getString("bind_reward"), 0.0432f, CCRect(column.x, 0.4775f, 0, 0.072f), this, 1, 1, 1)
             ->setColor(kBindGold);
-        // An empty list shows no reward and no amount.
-        auto* reward = column.rewards != nullptr && column.rewards->count() > 0
-                           ? dynamic_cast<Reward*>(column.rewards->objectAtIndex(0))
-                           : nullptr;
+        // An empty list (a gamedata.xml without the column's rewards) shows no reward and no amount.
+        auto* reward =
+            column.rewards->count() > 0 ? static_cast<Reward*>(column.rewards->objectAtIndex(0)) : nullptr;
         if (reward != nullptr)
             RewardSprite::create(reward, CCRect(column.x, 0.36275f, f, 0.1575f), getTouchPriority(), this, nullptr,
                                  nullptr);

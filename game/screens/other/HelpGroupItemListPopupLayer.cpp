@@ -28,8 +28,7 @@ HelpGroupItemListPopupLayer* HelpGroupItemListPopupLayer::create(HelpGroup* grou
 bool HelpGroupItemListPopupLayer::show(int argument)
 {
     if (!BrennmarPopupLayer::show(argument)) return false;
-    CCString* name = m_group->getName();
-    const CCRect table = buildPanel(name != nullptr ? name->getCString() : "");
+    const CCRect table = buildPanel(m_group->getName()->getCString());
     setUpTable(m_group->getItems(),
                HelpGroupItemListTableView::create(table, kVisibleRows, getTouchPriority(), this));
     return true;
@@ -37,8 +36,6 @@ bool HelpGroupItemListPopupLayer::show(int argument)
 
 void HelpGroupItemListPopupLayer::onRowTouched(CCObject* item)
 {
-    auto* topic = dynamic_cast<HelpGroupItem*>(item);
-    MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
-    if (topic == nullptr || screen == nullptr) return;
-    screen->showPopup(HelpPopupLayer::create(topic->getFile() != nullptr ? topic->getFile()->getCString() : ""));
+    auto* topic = static_cast<HelpGroupItem*>(item);
+    MIMainLayer::getCurrentMainLayer()->showPopup(HelpPopupLayer::create(topic->getFile()->getCString()));
 }

@@ -53,7 +53,6 @@ CCRect HelpGroupListPopupLayer::buildPanel(const char* title)
 void HelpGroupListPopupLayer::setUpTable(CCArray* data, HelpGroupListTableView* table)
 {
     m_table = table;
-    if (m_table == nullptr) return;
     m_table->setTouchAction([this](CCObject* item) { onRowTouched(item); });
     m_table->setData(data, 1);
     m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
@@ -61,22 +60,18 @@ void HelpGroupListPopupLayer::setUpTable(CCArray* data, HelpGroupListTableView* 
 
 void HelpGroupListPopupLayer::onRowTouched(CCObject* item)
 {
-    auto* group = dynamic_cast<HelpGroup*>(item);
-    CCArray* topics = group != nullptr ? group->getItems() : nullptr;
-    const unsigned int count = topics != nullptr ? topics->count() : 0;
+    auto* group = static_cast<HelpGroup*>(item);
+    CCArray* topics = group->getItems();
+    const unsigned int count = topics->count();
     if (count > 1) {
         showChildPopup(HelpGroupItemListPopupLayer::create(group), 2);
         return;
     }
-    // A group without topics has nothing to open.
+    // A group without topics (help_groups.xml may hold one) has nothing to open.
     if (count == 0) {
-        CCLog("help group without topics: %s", group != nullptr && group->getName() != nullptr
-                                                   ? group->getName()->getCString()
-                                                   : "");
+        CCLog("help group without topics: %s", group->getName()->getCString());
         return;
     }
-    auto* topic = dynamic_cast<HelpGroupItem*>(topics->objectAtIndex(0));
-    MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
-    if (topic == nullptr || screen == nullptr) return;
-    screen->showPopup(HelpPopupLayer::create(topic->getFile() != nullptr ? topic->getFile()->getCString() : ""));
+    auto* topic = static_cast<HelpGroupItem*>(topics->objectAtIndex(0));
+    MIMainLayer::getCurrentMainLayer()->showPopup(HelpPopupLayer::create(topic->getFile()->getCString()));
 }

@@ -26,12 +26,11 @@ void HelpGroupListTableView::createCellItems(CCTableViewCell* cell, CCArray* /*i
 
 void HelpGroupListTableView::fillCell(CCTableViewCell* cell, CCObject* item)
 {
-    auto* label = dynamic_cast<MILabelTTF*>(cell->getChildByTag(getLabelTag()));
-    if (label == nullptr) return;
-    CCString* name = nullptr;
-    if (auto* group = dynamic_cast<HelpGroup*>(item)) name = group->getName();
-    if (auto* topic = dynamic_cast<HelpGroupItem*>(item)) name = topic->getName();
-    label->setString(name != nullptr ? name->getCString() : "");
+    auto* label = static_cast<MILabelTTF*>(cell->getChildByTag(getLabelTag()));
+    // The walkthrough's rows are groups, the topic list's topics; both read with their names.
+    auto* group = dynamic_cast<HelpGroup*>(item);
+    CCString* name = group != nullptr ? group->getName() : static_cast<HelpGroupItem*>(item)->getName();
+    label->setString(name->getCString());
 }
 
 void HelpGroupListTableView::onItemTouched(CCNode* /*node*/, CCObject* item)

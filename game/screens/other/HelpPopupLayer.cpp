@@ -16,9 +16,9 @@ HelpPopupLayer::HelpPopupLayer(const char* helpFileName) : m_help(new Help())
     // A failed read logs and leaves an empty topic, which still opens and closes.
     m_help->initWithFile(helpFileName);
     CCArray* items = m_help->getItems();
-    for (unsigned int i = 0; items != nullptr && i < items->count(); ++i) {
+    for (unsigned int i = 0; i < items->count(); ++i) {
         auto* image = dynamic_cast<HelpItemImage*>(items->objectAtIndex(i));
-        if (image == nullptr || image->getImageName() == nullptr) continue;
+        if (image == nullptr) continue;
         const char* name = image->getImageName()->getCString();
         // A help file is downloaded data: its image names may not lead out of the image folders.
         if (RecordReader::isBareFileName(name)) addImageResource(name, false);
@@ -28,13 +28,11 @@ HelpPopupLayer::HelpPopupLayer(const char* helpFileName) : m_help(new Help())
 HelpPopupLayer::~HelpPopupLayer()
 {
     m_help->release();
-    if (m_scrollView != nullptr) m_scrollView->release();
-    if (m_container != nullptr) m_container->release();
 }
 
 HelpPopupLayer* HelpPopupLayer::create(const char* helpFileName)
 {
-    auto* popup = new HelpPopupLayer(helpFileName != nullptr ? helpFileName : "");
+    auto* popup = new HelpPopupLayer(helpFileName);
     popup->autorelease();
     return popup;
 }
@@ -49,10 +47,8 @@ bool HelpPopupLayer::show(int argument)
     const CCRect content(0.5f, 0.5f, 0.8f * w, 0.81f);
     const CCRect points = relativeRectFromRect(content, this);
     m_container = HelpScrollViewContainer::create(points.size);
-    m_container->retain();
     m_container->layout(m_help);
     m_scrollView = MIScrollView::create(content, getTouchPriority(), this, m_container, 1);
-    m_scrollView->retain();
     m_scrollView->setDirection(kCCScrollViewDirectionVertical);
     const CCSize view = m_scrollView->getViewSize();
     const CCSize size = m_container->getContentSize();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/ui/BrennmarPopupLayer.h"
+#include "screens/common/Retained.h"
 
 class Help;
 class HelpScrollViewContainer;
@@ -15,8 +16,8 @@ public:
     explicit HelpPopupLayer(const char* helpFileName);
     ~HelpPopupLayer() override;
 
-    // Reads the file at once; a name with a folder part or ".." reads nothing (an empty topic).
-    // Autoreleased; the caller shows it.
+    // Reads the file at once (the name is a string, possibly empty); a name with a folder part or
+    // ".." reads nothing (an empty topic). Autoreleased; the caller shows it.
     static HelpPopupLayer* create(const char* helpFileName);
 
     bool show(int argument) override;
@@ -27,6 +28,6 @@ public:
 
 private:
     Help* m_help = nullptr;
-    MIScrollView* m_scrollView = nullptr;
-    HelpScrollViewContainer* m_container = nullptr;
+    Retained<MIScrollView> m_scrollView;
+    Retained<HelpScrollViewContainer> m_container;
 };

@@ -36,19 +36,19 @@ HelpScrollViewContainer* HelpScrollViewContainer::create(const CCSize& size)
 void HelpScrollViewContainer::layout(Help* help)
 {
     const float h = getContentSize().height;
-    if (h <= 0) return;
 
     // The title is shown as text: a help file is a download and never a format.
     const float barWidth = imageWidthRatio("title_text_bg_1.png", kTitleBarHeight, this);
     const float barCentre = 1 - kTitleBarHeight / 2;
     MISprite::create("title_text_bg_1.png", CCRect(0.5f, barCentre, barWidth, kTitleBarHeight), this, 1);
-    MILabelTTF* title = MILabelTTF::create(textOf(help != nullptr ? help->getTitle() : nullptr), kTitleFont,
+    // A help whose file did not read has no title: the bar stays empty.
+    MILabelTTF* title = MILabelTTF::create(textOf(help->getTitle()), kTitleFont,
                                            CCRect(0.5f, barCentre, 1, kTitleBarHeight), this, 1, 1, 1);
     title->setColor(kGold);
 
     float y = h - kTitleBarHeight * h - kSpacing * h;
-    CCArray* items = help != nullptr ? help->getItems() : nullptr;
-    for (unsigned int i = 0; items != nullptr && i < items->count(); ++i) {
+    CCArray* items = help->getItems();
+    for (unsigned int i = 0; i < items->count(); ++i) {
         CCObject* item = items->objectAtIndex(i);
         float used = -1;
         if (dynamic_cast<HelpItemText*>(item) != nullptr) {

@@ -10,7 +10,7 @@ class Help;
 class HelpScrollViewContainer : public MINode
 {
 public:
-    // Sized by the caller; laid out by layout. Autoreleased.
+    // Sized by the caller (a height above 0); laid out by layout. Autoreleased.
     static HelpScrollViewContainer* create(const CCSize& size);
 
     void layout(Help* help);

@@ -131,8 +131,8 @@ bool AllianceMemberOptionLayer::handleNetworkResult(MIProtocol* protocol)
             Retained<Player> member(m_member.get());
             onCloseButton();
             ScreenActions::toast("expel_success");
-            if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer())
-                screen->handleMessageResult(MIMessageLayer::kOkTag, ScreenTag::kAllianceMemberExpelled, member);
+            MIMainLayer::getCurrentMainLayer()->handleMessageResult(
+                MIMessageLayer::kOkTag, ScreenTag::kAllianceMemberExpelled, member);
         } else if (protocol->getErrorCode() == ErrorCode::kMissing) {
             ScreenActions::toast("no_longer_in_alliance");
         } else if (protocol->getErrorCode() == ErrorCode::kRefused) {

@@ -70,8 +70,8 @@ float pictureRow(CCNode* cell, CCRect& pictureRect)
 
 void setTaggedText(CCNode* cell, int tag, const std::string& text)
 {
-    auto* label = dynamic_cast<MILabelTTF*>(cell->getChildByTag(tag));
-    if (label != nullptr && text != label->getString()) label->setString(text.c_str());
+    auto* label = static_cast<MILabelTTF*>(cell->getChildByTag(tag));
+    if (text != label->getString()) label->setString(text.c_str());
 }
 
 void removeTagged(CCNode* parent, int tag)
@@ -107,20 +107,16 @@ void placeVip(CCNode* cell, MILabelTTF* name, float nameLeft, float font, float 
               const Player* player)
 {
     CCNode* tag = cell->getChildByTag(tagTag);
-    auto* digits = dynamic_cast<MILabelAtlas*>(cell->getChildByTag(digitsTag));
-    const VIP* vip = player != nullptr
-                         ? VIPCache::sharedVIPCache()->getVIPForGoldCharged(player->getGoldCharged())
-                         : nullptr;
-    if (tag != nullptr) tag->setVisible(vip != nullptr);
-    if (digits != nullptr) digits->setVisible(vip != nullptr);
-    if (vip == nullptr || tag == nullptr || name == nullptr) return;
+    auto* digits = static_cast<MILabelAtlas*>(cell->getChildByTag(digitsTag));
+    const VIP* vip = VIPCache::sharedVIPCache()->getVIPForGoldCharged(player->getGoldCharged());
+    tag->setVisible(vip != nullptr);
+    digits->setVisible(vip != nullptr);
+    if (vip == nullptr) return;
     const float right = (nameLeft + textWidthRatio(name->getString(), font, height, cell)) * cell->getContentSize().width;
     const float tagWidth = tag->boundingBox().size.width;
     tag->setPositionX(right + tagWidth / 2);
-    if (digits != nullptr) {
-        digits->setNumber(vip->getLevel());
-        digits->setPositionX(right + tagWidth + digits->boundingBox().size.width / 2);
-    }
+    digits->setNumber(vip->getLevel());
+    digits->setPositionX(right + tagWidth + digits->boundingBox().size.width / 2);
 }
 
 float createPlayerRow(CCNode* cell, const PlayerRowTags& tags, float nameGap)
@@ -153,9 +149,9 @@ void fillPlayerRow(CCNode* cell, const PlayerRowTags& tags, float nameLeft, cons
     removeTagged(cell, tags.face);
     const float f = imageWidthRatio("frame_face.png", 0.76f, cell);
     Hero* hero = player->getHero();
-    if (HeroFaceSprite* face = HeroFaceSprite::create(hero, CCRect(facePosition, 0.5f, f, 0.76f), touchPriority, cell,
-                                                      nullptr, nullptr, nullptr))
-        face->setTag(tags.face);
+    HeroFaceSprite::create(hero, CCRect(facePosition, 0.5f, f, 0.76f), touchPriority, cell, nullptr, nullptr,
+                           nullptr)
+        ->setTag(tags.face);
     static_cast<MILabelTTF*>(cell->getChildByTag(tags.level))->setNumber(hero->getLevel());
     auto* nameLabel = static_cast<MILabelTTF*>(cell->getChildByTag(tags.name));
     ScreenText::setTextKeepingLeftEdge(nameLabel, name);

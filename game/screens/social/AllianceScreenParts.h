@@ -39,7 +39,7 @@ void rowBackground(CCNode* cell);
 // The row background with a picture's place at its left (a quality frame's size), the rectangle
 // returned through pictureRect; returns the x where the row's texts and plates start.
 float pictureRow(CCNode* cell, CCRect& pictureRect);
-// Sets the text of the row's label of that tag, if any.
+// Sets the text of the row's label of that tag (the row made it).
 void setTaggedText(CCNode* cell, int tag, const std::string& text);
 // Removes the child of that tag, if any.
 void removeTagged(CCNode* parent, int tag);
@@ -51,7 +51,8 @@ void toastText(const std::string& text);
 // or 0 shows whenNoNeed.
 float barPercent(int64_t value, int64_t need, float whenNoNeed);
 bool isCurrentPlayer(const Player* player);
-// The name's left edge stays at the label's; the VIP tag and digits follow its right edge.
+// The name's left edge stays at the label's; the VIP tag and digits follow its right edge. The
+// cell holds the tag and digits of those tags (createPlayerRow made them).
 void placeVip(CCNode* cell, MILabelTTF* name, float nameLeft, float font, float height, int tagTag, int digitsTag,
               const Player* player);
 
@@ -66,7 +67,7 @@ struct PlayerRowTags
 };
 // Builds the row's fixed items; returns the x where the name starts.
 float createPlayerRow(CCNode* cell, const PlayerRowTags& tags, float nameGap);
-// Fills portrait, level, name and VIP of the player.
+// Fills portrait, level, name and VIP of the player (a member or an applicant).
 void fillPlayerRow(CCNode* cell, const PlayerRowTags& tags, float nameLeft, const Player* player, const char* name,
                    float facePosition, int touchPriority);
 

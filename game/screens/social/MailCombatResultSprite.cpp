@@ -49,25 +49,18 @@ const Bonus kBonuses[] = {
 // The reader attacked when the content's first value is "1".
 bool readerAttacked(MailCombatResult* mail)
 {
-    const std::vector<std::string> parts = splitString(mail != nullptr ? mail->getContentString() : "", ",");
+    const std::vector<std::string> parts = splitString(mail->getContentString(), ",");
     return !parts.empty() && parts[0] == "1";
-}
-
-CombatResult* resultOf(MailCombatResult* mail)
-{
-    return mail != nullptr ? mail->getCombatResult() : nullptr;
 }
 
 const char* nameOf(CombatArmyResult* side)
 {
-    Player* player = side != nullptr ? side->getPlayer() : nullptr;
-    return textOf(player != nullptr ? player->getName() : nullptr);
+    return textOf(side->getPlayer()->getName());
 }
 
 bool heroCaptured(MailCombatResult* mail)
 {
-    CombatResult* result = resultOf(mail);
-    return result != nullptr && result->isWin();
+    return mail->getCombatResult()->isWin();
 }
 
 }  // namespace
@@ -85,15 +78,15 @@ MailCombatResultSprite* MailCombatResultSprite::create(MailCombatResult* mail, i
 std::string MailCombatResultSprite::sentenceOf(MailCombatResult* mail, int resultFlag, bool* loseAll)
 {
     if (loseAll != nullptr) *loseAll = false;
-    CombatResult* result = resultOf(mail);
-    CombatArmyResult* attacker = result != nullptr ? result->getFirstSide() : nullptr;
-    CombatArmyResult* defender = result != nullptr ? result->getSecondSide() : nullptr;
+    CombatResult* result = mail->getCombatResult();
+    CombatArmyResult* attacker = result->getFirstSide();
+    CombatArmyResult* defender = result->getSecondSide();
     if (!readerAttacked(mail)) {
         return safeFormat(getString(resultFlag == 1 ? "combat_result_detail_passive_win"
                                                     : "combat_result_detail_passive_lose"),
                           nameOf(attacker));
     }
-    const bool wonder = result == nullptr || (result->getColumn() == -1 && result->getRow() == -1);
+    const bool wonder = result->getColumn() == -1 && result->getRow() == -1;
     const std::string place = wonder ? std::string(getString("wonder"))
                                      : safeFormat("X:%d,Y:%d", result->getColumn(), result->getRow());
     if (resultFlag == 1) {
@@ -103,9 +96,8 @@ std::string MailCombatResultSprite::sentenceOf(MailCombatResult* mail, int resul
         return safeFormat(getString("combat_result_detail_active_win"), nameOf(defender), place.c_str(),
                           gained.c_str());
     }
-    const bool lostAll =
-        attacker != nullptr && static_cast<int64_t>(attacker->getTotalTroops()) ==
-                                   static_cast<int64_t>(attacker->getWounded()) + attacker->getDead();
+    const bool lostAll = static_cast<int64_t>(attacker->getTotalTroops()) ==
+                         static_cast<int64_t>(attacker->getWounded()) + attacker->getDead();
     if (loseAll != nullptr) *loseAll = lostAll;
     return safeFormat(
         getString(lostAll ? "combat_result_detail_active_lose_all" : "combat_result_detail_active_lose"),
@@ -139,46 +131,42 @@ float MailCombatResultSprite::addLine(const std::string& text, float x, float to
 
 float MailCombatResultSprite::addColumn(CombatArmyResult* side, float x, float top, bool stamped)
 {
-    Player* player = side != nullptr ? side->getPlayer() : nullptr;
+    Player* player = side->getPlayer();
     const float f = imageWidthRatio("frame_face.png", kFaceHeight, this);
     const float faceY = top - kFaceHeight / 2;
-    HeroFaceSprite::create(player->getHero(), CCRect(x, faceY, f, kFaceHeight),
-                           getTouchPriority(), this, nullptr, nullptr, nullptr);
+    HeroFaceSprite::create(player->getHero(), CCRect(x, faceY, f, kFaceHeight), getTouchPriority(), this,
+                           nullptr, nullptr, nullptr);
     if (stamped) {
         const float s = imageWidthRatio("text_captured.png", 0.4f, this);
-        if (MISprite* stamp = MISprite::create("text_captured.png", CCRect(x, faceY, s, 0.4f), this, 0))
-            addChild(stamp, 5);
+        addChild(MISprite::create("text_captured.png", CCRect(x, faceY, s, 0.4f), this, 0), 5);
     }
     const float bannerY = faceY - kFaceHeight / 2 - kBannerHeight / 2 - 0.05f;
     MISprite::create("bg_text_3.png", CCRect(x, bannerY, kColumnWidth, kBannerHeight), this, 1);
-    if (MILabelTTF* name =
-            SocialLook::label(nameOf(side), m_fontFraction, CCRect(x, bannerY, kColumnWidth, kBannerHeight),
-                              this, 1, 1, SocialLook::kWhite))
-        name->enableShadow();
+    SocialLook::label(nameOf(side), m_fontFraction, CCRect(x, bannerY, kColumnWidth, kBannerHeight), this, 1,
+                      1, SocialLook::kWhite)
+        ->enableShadow();
     float y = bannerY - kBannerHeight / 2;
-    const std::string city = safeFormat("(X:%d, Y:%d)", player != nullptr ? player->getCityX() : 0,
-                                        player != nullptr ? player->getCityY() : 0);
+    const std::string city = safeFormat("(X:%d, Y:%d)", player->getCityX(), player->getCityY());
     const float cityHeight = textHeightRatio(city.c_str(), m_fontFraction, kColumnWidth, this);
     SocialLook::label(city.c_str(), m_fontFraction, CCRect(x, y - cityHeight / 2, kColumnWidth, cityHeight),
                       this, 1, 1, SocialLook::kBrown);
     y -= cityHeight;
     const std::pair<const char*, int32_t> counters[] = {
-        {"total_troop", side != nullptr ? side->getTotalTroops() : 0},
-        {"troop_total_wounded", side != nullptr ? side->getWounded() : 0},
-        {"troop_total_dead", side != nullptr ? side->getDead() : 0},
-        {"trap_total_amount", side != nullptr ? side->getTrapTotal() : 0},
-        {"trap_total_destroy", side != nullptr ? side->getTrapsDestroyed() : 0},
+        {"total_troop", side->getTotalTroops()},
+        {"troop_total_wounded", side->getWounded()},
+        {"troop_total_dead", side->getDead()},
+        {"trap_total_amount", side->getTrapTotal()},
+        {"trap_total_destroy", side->getTrapsDestroyed()},
     };
     for (const auto& [key, value] : counters) y = addLine(safeFormat("%s:%d", getString(key), value), x, y);
     const float bonusBanner = y - kBannerHeight / 2 - 0.05f;
     MISprite::create("bg_text_3.png", CCRect(x, bonusBanner, kColumnWidth, kBannerHeight), this, 1);
-    if (MILabelTTF* title = SocialLook::label(getString("troop_status_bonus"), m_fontFraction,
-                                              CCRect(x, bonusBanner, kColumnWidth, kBannerHeight), this, 1, 1,
-                                              SocialLook::kWhite))
-        title->enableShadow();
+    SocialLook::label(getString("troop_status_bonus"), m_fontFraction,
+                      CCRect(x, bonusBanner, kColumnWidth, kBannerHeight), this, 1, 1, SocialLook::kWhite)
+        ->enableShadow();
     y = bonusBanner - kBannerHeight / 2;
     for (const Bonus& bonus : kBonuses) {
-        const int32_t value = side != nullptr ? (side->*bonus.value)() : 0;
+        const int32_t value = (side->*bonus.value)();
         if (value != 0) y = addLine(bonusLine(getString(bonus.key), value), x, y);
     }
     return y;
@@ -192,16 +180,14 @@ bool MailCombatResultSprite::init()
     const float sentenceHeight = MailContent::addTopText(this, sentence.c_str(), m_fontFraction, 1);
     float bottom = 1 - sentenceHeight;
     if (!loseAll) {
-        CombatResult* result = resultOf(m_mail);
+        CombatResult* result = m_mail->getCombatResult();
         const bool attacked = readerAttacked(m_mail);
         const std::string header =
             safeFormat("%s(%s):", getString("get"), getString("alliance_loyalty_will_increase_alliance_exp"));
         const float headerHeight = MailContent::addTopText(this, header.c_str(), m_fontFraction, bottom);
         const float k = imageWidthRatio("frame_quality_0.png", MailContent::kRewardHeight, this);
         const float rowY = 1 - sentenceHeight - headerHeight - MailContent::kRewardHeight / 2;
-        CCArray* spoils = result == nullptr ? nullptr
-                          : attacked        ? result->getFirstSideRewards()
-                                            : result->getSecondSideRewards();
+        CCArray* spoils = attacked ? result->getFirstSideRewards() : result->getSecondSideRewards();
         float rowBottom = MailContent::addRewardRow(this, spoils, rowY, k + 0.04f, m_fontFraction);
         if (rowBottom >= 1) rowBottom = 0;
         const float headerTop = rowBottom - 0.05f;
@@ -212,12 +198,8 @@ bool MailCombatResultSprite::init()
                               this, 1, 1, SocialLook::kBrown);
             headerBottom = std::min(headerBottom, headerTop - h);
         }
-        CombatArmyResult* own = result == nullptr ? nullptr
-                                : attacked        ? result->getFirstSide()
-                                                  : result->getSecondSide();
-        CombatArmyResult* other = result == nullptr ? nullptr
-                                  : attacked        ? result->getSecondSide()
-                                                    : result->getFirstSide();
+        CombatArmyResult* own = attacked ? result->getFirstSide() : result->getSecondSide();
+        CombatArmyResult* other = attacked ? result->getSecondSide() : result->getFirstSide();
         const float left = addColumn(own, 0.25f, headerBottom, stampsOwnSide(m_mail, m_resultFlag));
         const float right = addColumn(other, 0.75f, headerBottom, stampsOtherSide(m_mail, m_resultFlag));
         bottom = std::min(left, right);

@@ -18,7 +18,8 @@ public:
 
     // Sized and placed by a rectangle of fractions of the parent but not added to it; the font is
     // a fraction of the initial height. The result flag is 1 when the reader's side won.
-    // Autoreleased.
+    // Autoreleased. The mail's detail was read whole (the detail opens only then), so it holds the
+    // battle with both sides and their players; the same holds for the static helpers below.
     static MailCombatResultSprite* create(MailCombatResult* mail, int resultFlag, const CCRect& rect,
                                           float fontFraction, CCNode* parent);
 

@@ -22,23 +22,18 @@ namespace MailContent {
 
 CCNode* createMailContentNode(Mail* mail, float width, float height, float fontFraction, CCNode* parent)
 {
-    if (mail == nullptr || parent == nullptr || height <= 0) return nullptr;
     const CCRect rect(0, 0, width, height);
     const float font = fontFraction / height;
+    // Each type's mail is made of its own class (Mail::createByType).
     switch (mail->getMailType()) {
         case 1:
         case 45:
-            if (auto* reward = dynamic_cast<MailReward*>(mail))
-                return MailRewardSprite::create(reward, rect, font, parent);
-            break;
+            return MailRewardSprite::create(static_cast<MailReward*>(mail), rect, font, parent);
         case 12:
-            if (auto* combat = dynamic_cast<MailCombatResult*>(mail))
-                return MailCombatResultSprite::create(combat, mail->getResultFlag(), rect, font, parent);
-            break;
+            return MailCombatResultSprite::create(static_cast<MailCombatResult*>(mail), mail->getResultFlag(),
+                                                  rect, font, parent);
         case 13:
-            if (auto* recon = dynamic_cast<MailReconResult*>(mail))
-                return MailReconResultSprite::create(recon, rect, font, parent);
-            break;
+            return MailReconResultSprite::create(static_cast<MailReconResult*>(mail), rect, font, parent);
         default:
             break;
     }
@@ -47,7 +42,7 @@ CCNode* createMailContentNode(Mail* mail, float width, float height, float fontF
     const float textHeight = textHeightRatio(text, fontFraction, width, parent);
     MILabelTTF* label =
         MILabelTTF::create(text, fontFraction, CCRect(0, 0, width, textHeight), parent, 0, 0, 0);
-    if (label != nullptr) label->setColor(SocialLook::kBrown);
+    label->setColor(SocialLook::kBrown);
     return label;
 }
 
@@ -55,9 +50,8 @@ MIScrollView* addMailContentView(Mail* mail, const CCRect& rect, float fontFract
                                  CCNode* parent)
 {
     CCNode* content = createMailContentNode(mail, rect.size.width, rect.size.height, fontFraction, parent);
-    if (content != nullptr) content->setAnchorPoint(CCPoint(0, 0));
+    content->setAnchorPoint(CCPoint(0, 0));
     MIScrollView* view = MIScrollView::create(rect, touchPriority, parent, content, 1);
-    if (view == nullptr || content == nullptr) return view;
     view->setDirection(kCCScrollViewDirectionVertical);
     const CCSize size = content->getContentSize();
     const CCSize viewSize = view->getViewSize();
@@ -68,9 +62,8 @@ MIScrollView* addMailContentView(Mail* mail, const CCRect& rect, float fontFract
 float addTopText(CCNode* node, const char* text, float fontFraction, float top)
 {
     const float height = textHeightRatio(text, fontFraction, 1, node);
-    MILabelTTF* label =
-        MILabelTTF::create(text, fontFraction, CCRect(0.5f, top - height / 2, 1, height), node, 1, 0, 0);
-    if (label != nullptr) label->setColor(SocialLook::kBrown);
+    MILabelTTF::create(text, fontFraction, CCRect(0.5f, top - height / 2, 1, height), node, 1, 0, 0)
+        ->setColor(SocialLook::kBrown);
     return height;
 }
 
@@ -79,16 +72,15 @@ float addRewardRow(MINode* node, CCArray* rewards, float y, float step, float fo
     const float k = imageWidthRatio("frame_quality_0.png", kRewardHeight, node);
     float bottom = 1;
     float x = k / 2;
-    for (unsigned int i = 0; rewards != nullptr && i < rewards->count(); ++i) {
-        auto* reward = dynamic_cast<Reward*>(rewards->objectAtIndex(i));
-        if (reward == nullptr) continue;
+    for (unsigned int i = 0; i < rewards->count(); ++i) {
+        auto* reward = static_cast<Reward*>(rewards->objectAtIndex(i));
         RewardSprite::create(reward, CCRect(x, y, k, kRewardHeight), node->getTouchPriority(), node, nullptr, nullptr);
         const char* amount = textOf(reward->getAmountText());
         const float amountHeight = textHeightRatio(amount, fontFraction, k, node);
         const float amountTop = y - kRewardHeight / 2 - 0.03f;
-        MILabelTTF* label = MILabelTTF::create(
-            amount, fontFraction, CCRect(x, amountTop - amountHeight / 2, k, amountHeight), node, 1, 1, 1);
-        if (label != nullptr) label->setColor(SocialLook::kBrown);
+        MILabelTTF::create(amount, fontFraction, CCRect(x, amountTop - amountHeight / 2, k, amountHeight),
+                           node, 1, 1, 1)
+            ->setColor(SocialLook::kBrown);
         bottom = amountTop - amountHeight;
         x += step;
     }

@@ -71,10 +71,9 @@ MailDetailPopupLayer* MailDetailPopupLayer::create(Mail* mail, int box)
 MailDetailPopupLayer::Action MailDetailPopupLayer::actionOf(Mail* mail)
 {
     const int32_t type = mail->getMailType();
-    if (type == 1 || type == 45) {
-        auto* reward = dynamic_cast<MailReward*>(mail);
-        return reward != nullptr && !reward->isClaimed() ? Action::kClaim : Action::kNone;
-    }
+    // A reward mail is made a MailReward (Mail::createByType).
+    if (type == 1 || type == 45)
+        return static_cast<MailReward*>(mail)->isClaimed() ? Action::kNone : Action::kClaim;
     if (type == 5) return Action::kJoinAlliance;
     return mail->getSender() != nullptr ? Action::kBlockSender : Action::kNone;
 }
@@ -192,8 +191,8 @@ bool MailDetailPopupLayer::handleNetworkResult(MIProtocol* protocol)
     }
     if (replyOf<ProtocolClaimMailReward>(protocol) != nullptr) {
         if (succeeded) {
-            auto* reward = dynamic_cast<MailReward*>(m_mail.get());
-            ScreenSeams::showRewardPopup(reward != nullptr ? reward->getRewards() : nullptr, "get_reward",
+            // Only this popup claims, and only for its reward mail.
+            ScreenSeams::showRewardPopup(static_cast<MailReward*>(m_mail.get())->getRewards(), "get_reward",
                                          ScreenSeams::kNoResultTag, this);
         } else if (error == ErrorCode::kAlreadyDone) {
             ScreenActions::toast("already_claim");

@@ -23,7 +23,8 @@ public:
     };
 
     ~MailDetailPopupLayer() override;
-    // The box is the list's tab the mail was opened from. Autoreleased.
+    // The box is the list's tab the mail was opened from; the mail's detail was read whole (the
+    // list opens this popup only once the detail's reply succeeded). Autoreleased.
     static MailDetailPopupLayer* create(Mail* mail, int box);
 
     bool show(int argument) override;

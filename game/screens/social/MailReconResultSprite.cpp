@@ -55,10 +55,9 @@ float MailReconResultSprite::addTroopSection(float y, const char* text, CCArray*
 
     const float firstRow = sizeTop - sizeHeight - kCellHalf;
     float lastRow = firstRow;
-    const unsigned int count = units != nullptr ? units->count() : 0;
-    for (unsigned int i = 0; i < count; ++i) {
+    for (unsigned int i = 0; i < units->count(); ++i) {
         lastRow = firstRow - kRowStep * static_cast<float>(i / 2);
-        auto* unit = dynamic_cast<TroopMarchUnit*>(units->objectAtIndex(i));
+        auto* unit = static_cast<TroopMarchUnit*>(units->objectAtIndex(i));
         ReconUnitSprite::create(unit, showOwner, CCRect(i % 2 == 0 ? 0.25f : 0.75f, lastRow, 0.5f, kCellHeight), this);
     }
     return lastRow;
@@ -67,15 +66,14 @@ float MailReconResultSprite::addTroopSection(float y, const char* text, CCArray*
 bool MailReconResultSprite::init()
 {
     m_initialHeight = getContentSize().height;
-    ReconResult* recon = m_mail != nullptr ? m_mail->getReconResult() : nullptr;
-    CCArray* troops = recon != nullptr ? recon->getTargetTroops() : nullptr;
-    CCArray* traps = recon != nullptr ? recon->getTargetTraps() : nullptr;
-    CCArray* reinforcements = recon != nullptr ? recon->getReinforcements() : nullptr;
+    ReconResult* recon = m_mail->getReconResult();
+    CCArray* troops = recon->getTargetTroops();
+    CCArray* traps = recon->getTargetTraps();
+    CCArray* reinforcements = recon->getReinforcements();
     const float k = imageWidthRatio("frame_quality_0.png", kCellHeight, this);
 
-    Player* target = recon != nullptr ? recon->getTarget() : nullptr;
-    const char* name = textOf(target != nullptr ? target->getName() : nullptr);
-    const bool wonder = recon == nullptr || (recon->getRow() == -1 && recon->getColumn() == -1);
+    const char* name = textOf(recon->getTarget()->getName());
+    const bool wonder = recon->getRow() == -1 && recon->getColumn() == -1;
     const std::string title = wonder ? safeFormat("%s (%s)", name, getString("wonder"))
                                      : safeFormat("%s (X:%d,Y:%d)", name, recon->getColumn(), recon->getRow());
     const float titleHeight = textHeightRatio(title.c_str(), m_fontFraction, 1, this);
@@ -86,12 +84,11 @@ bool MailReconResultSprite::init()
     // Resources seen.
     float y = 1 - titleHeight - kBannerHalf - kBannerGap;
     addBanner(y, getString("resource"));
-    CCArray* resources = recon != nullptr ? recon->getResources() : nullptr;
+    CCArray* resources = recon->getResources();
     float bottom = 0;
     float x = k / 2;
-    for (unsigned int i = 0; resources != nullptr && i < resources->count(); ++i, x += k + 0.08f) {
-        auto* reward = dynamic_cast<Reward*>(resources->objectAtIndex(i));
-        if (reward == nullptr) continue;
+    for (unsigned int i = 0; i < resources->count(); ++i, x += k + 0.08f) {
+        auto* reward = static_cast<Reward*>(resources->objectAtIndex(i));
         RewardSprite::create(reward, CCRect(x, y - kBannerHalf - kCellHalf, k, kCellHeight), getTouchPriority(), this,
                              nullptr, nullptr);
         const char* amount = textOf(reward->getAmountText());

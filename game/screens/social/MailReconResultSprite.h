@@ -17,7 +17,7 @@ public:
 
     // Sized and placed by a rectangle of fractions of the parent but not added to it: the caller
     // adds it (as a scroll view's container). The font is a fraction of the initial height.
-    // Autoreleased.
+    // Autoreleased. The mail's detail was read whole, so it holds the report and its target.
     static MailReconResultSprite* create(MailReconResult* mail, const CCRect& rect, float fontFraction,
                                          CCNode* parent);
 

@@ -19,12 +19,11 @@ MailRewardSprite* MailRewardSprite::create(MailReward* mail, const CCRect& rect,
 bool MailRewardSprite::init()
 {
     const float height = getContentSize().height;
-    const char* body = m_mail != nullptr ? textOf(m_mail->getBodyText()) : "";
+    const char* body = textOf(m_mail->getBodyText());
     const float bodyHeight = MailContent::addTopText(this, body, m_fontFraction, 1);
     const float k = imageWidthRatio("frame_quality_0.png", MailContent::kRewardHeight, this);
     const float y = 1 - bodyHeight - 0.03f - MailContent::kRewardHeight / 2;
-    float bottom = MailContent::addRewardRow(this, m_mail != nullptr ? m_mail->getRewards() : nullptr, y,
-                                             k + 0.08f, m_fontFraction);
+    float bottom = MailContent::addRewardRow(this, m_mail->getRewards(), y, k + 0.08f, m_fontFraction);
     bottom = bottom < 1 ? bottom - 0.03f : y;
     MailContent::growDown(this, height, bottom);
     return true;

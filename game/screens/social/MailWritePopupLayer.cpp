@@ -75,23 +75,23 @@ bool MailWritePopupLayer::show(int argument)
     m_contactLabel = SocialLook::label(getString("contact"), SocialLook::kRowFont,
                                        CCRect(contactX, 0.7484f, 0.2f * r, SocialLook::kRowHeight), this, 2,
                                        1, SocialLook::kGreen);
-    if (MIMenuItemImage* plus = MIMenuItemImage::create(
-            "tag_plus.png", "tag_plus.png", CCRect(contactX + 0.1f * r + 0.034155f, 0.7484f, t, 0.06831f),
-            this, this, menu_selector(MailWritePopupLayer::onPlusClicked)))
-        m_plusMenu = addMenuWithItems(this, getTouchPriority(), plus, nullptr);
+    m_plusMenu = addMenuWithItems(
+        this, getTouchPriority(),
+        MIMenuItemImage::create("tag_plus.png", "tag_plus.png",
+                                CCRect(contactX + 0.1f * r + 0.034155f, 0.7484f, t, 0.06831f), this, this,
+                                menu_selector(MailWritePopupLayer::onPlusClicked)),
+        nullptr);
     const bool picking = m_mode != kAlliance && !m_fixedRecipient;
-    if (m_contactLabel != nullptr) m_contactLabel->setVisible(picking);
-    if (m_plusMenu != nullptr) m_plusMenu->setVisible(picking);
+    m_contactLabel->setVisible(picking);
+    m_plusMenu->setVisible(picking);
 
     const CCRect subject = SocialLook::addFieldRow(this, "subject", left, l, 0.6683f, r - l);
     const float subjectWidth = r - l - 0.1f * recipientField.size.width;
     m_subjectField =
         MIEditBox::create(CCRect(subject.origin.x, subject.origin.y, subjectWidth, subject.size.height),
                           getTouchPriority(), this, "bg_empty.png", CCRect(1, 1, 1, 1), 1);
-    if (m_subjectField != nullptr) {
-        m_subjectField->setFontColor(SocialLook::kBrown);
-        m_subjectField->setMaxLength(GameData::sharedGameData()->getMailTitleLengthMax());
-    }
+    m_subjectField->setFontColor(SocialLook::kBrown);
+    m_subjectField->setMaxLength(GameData::sharedGameData()->getMailTitleLengthMax());
 
     const CCRect body(0.5f, 0.42053f, 0.9f * r, 0.357696f);
     MIScale9Sprite::create("bg_text_4.png", CCRect(0.5f, 0.42053f, r, 0.39744f), CCRect(6, 5, 17, 15), this,
@@ -101,10 +101,8 @@ bool MailWritePopupLayer::show(int argument)
     } else {
         m_bodyField = MIEditBoxMultiLine::create(body, 0.173611f, getTouchPriority(), this, "bg_empty.png",
                                                  CCRect(1, 1, 1, 1));
-        if (m_bodyField != nullptr) {
-            m_bodyField->setFontColor(SocialLook::kBrown);
-            m_bodyField->setMaxLength(GameData::sharedGameData()->getMailContentLengthMax());
-        }
+        m_bodyField->setFontColor(SocialLook::kBrown);
+        m_bodyField->setMaxLength(GameData::sharedGameData()->getMailContentLengthMax());
     }
 
     const float b = imageWidthRatio("bg_button_7.png", 0.09f, this);
@@ -124,8 +122,6 @@ std::string MailWritePopupLayer::problemOf(int mode, Player* recipient, const ch
 {
     const int titleMax = GameData::sharedGameData()->getMailTitleLengthMax();
     const int contentMax = GameData::sharedGameData()->getMailContentLengthMax();
-    if (subject == nullptr) subject = "";
-    if (body == nullptr) body = "";
     if (mode != kAlliance && recipient == nullptr) return getString("recipient_cannot_be_empty");
     if (mode == kForward) {
         if (hasInvalidInputChars(subject)) return getString("input_contain_invalid_char");
@@ -149,7 +145,8 @@ void MailWritePopupLayer::onPlusClicked(CCObject*)
 
 void MailWritePopupLayer::onSendClicked(CCObject*)
 {
-    const char* subject = m_subjectField != nullptr ? m_subjectField->getText() : "";
+    const char* subject = m_subjectField->getText();
+    // A forward has no body field.
     const char* body = m_bodyField != nullptr ? m_bodyField->getText() : "";
     Player* recipient = m_mode == kAlliance ? nullptr : m_recipient.get();
     const std::string problem = problemOf(m_mode, recipient, subject, body);
@@ -193,9 +190,10 @@ bool MailWritePopupLayer::handleMessageResult(int buttonTag, int messageTag, CCO
     if (BrennmarPopupLayer::handleMessageResult(buttonTag, messageTag, userData)) return true;
     // Other screens' results under the same button tag are theirs.
     if (buttonTag != kPickButtonTag || messageTag != ScreenTag::kContactPicked) return false;
-    auto* picked = dynamic_cast<Player*>(userData);
-    if (picked == nullptr || m_fixedRecipient || m_mode == kAlliance) return true;
+    // Only this composer's own picker sends it, and only a composer without a fixed recipient
+    // has the button that opens one.
+    auto* picked = static_cast<Player*>(userData);
     m_recipient = picked;
-    if (m_recipientLabel != nullptr) m_recipientLabel->setString(textOf(picked->getName()));
+    m_recipientLabel->setString(textOf(picked->getName()));
     return true;
 }

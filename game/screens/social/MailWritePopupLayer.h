@@ -26,14 +26,16 @@ public:
     static constexpr int kPickButtonTag = 1001;
 
     ~MailWritePopupLayer() override;
-    // The recipient, the mail to forward and its box may be null / -1. Autoreleased.
+    // The recipient, the mail to forward and its box may be null / -1; a mail to forward is the
+    // detail's, read whole. Autoreleased.
     static MailWritePopupLayer* create(int mode, Player* recipient, Mail* mail, int box);
 
     bool show(int argument) override;
     bool handleNetworkResult(MIProtocol* protocol) override;
     bool handleMessageResult(int buttonTag, int messageTag, CCObject* userData) override;
 
-    // The toast that refuses sending, or "" when the texts may be sent.
+    // The toast that refuses sending, or "" when the texts may be sent. Both texts are strings
+    // (a field's text is never null).
     static std::string problemOf(int mode, Player* recipient, const char* subject, const char* body);
 
     void onPlusClicked(CCObject* sender = nullptr);

@@ -26,7 +26,7 @@ enum class Order
 // Built once per cell with the level box centred at x; returns the name's left edge.
 float build(CCNode* cell, float levelX, float y, const Tags& tags, Order order);
 // Shows the level, the name (its left edge kept) and the VIP level of the player, or the level 0
-// and no VIP level without one.
+// and no VIP level without one (a system mail's sender). The cell was built with the same tags.
 void fill(CCNode* cell, Player* player, const char* name, const Tags& tags);
 
 }  // namespace PlayerRow

@@ -29,7 +29,7 @@ MILabelTTF* label(const char* text, float font, const CCRect& rect, CCNode* pare
                   int vAlignment, const ccColor3B& colour)
 {
     MILabelTTF* made = MILabelTTF::create(text, font, rect, parent, 1, hAlignment, vAlignment);
-    if (made != nullptr) made->setColor(colour);
+    made->setColor(colour);
     return made;
 }
 
@@ -63,7 +63,7 @@ ButtonLabelTTF* button(const char* key, const CCRect& rect, int touchPriority, C
 {
     ButtonLabelTTF* made = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString(key), rect,
                                                   touchPriority, parent, target, action);
-    if (made != nullptr) made->setTextColor(kWhite);
+    made->setTextColor(kWhite);
     return made;
 }
 

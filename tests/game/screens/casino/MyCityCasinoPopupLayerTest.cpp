@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "data/items/ItemCache.h"
 #include "framework/ui/MILabelAtlas.h"
 #include "framework/ui/MISprite.h"
 #include "game/screens/casino/CasinoTestSupport.h"
 #include "model/casino/Poker.h"
+#include "screens/casino/CasinoStakes.h"
 #include "screens/casino/PokerSprite.h"
 #include "screens/shop/PurchasePopupLayer.h"
 
@@ -325,6 +327,29 @@ TEST_F(MyCityCasinoPopupLayerTest, ThePlusOpensTheCheatingCardShopUnlessTheServe
     runFor(0.5);
     EXPECT_EQ(popup<PurchasePopupLayer>(), nullptr);
     EXPECT_EQ(popup<MyCityCasinoPopupLayer>(), table);
+}
+
+TEST_F(MyCityCasinoPopupLayerTest, AServedItemListWithoutTheCasinoItemsStillSetsTheTables)
+{
+    // The update server's items.xml may come without the chip and the cheating card: their icons
+    // draw nothing, and the choice and the table are laid out and dealt all the same.
+    std::string items = SampleBundle::sampleFile("items.xml");
+    for (const char* id : {"<item id=\"100\"", "<item id=\"200\""}) {
+        const size_t start = items.find(id);
+        ASSERT_NE(start, std::string::npos) << id;
+        items.erase(start, items.find("/>", start) + 2 - start);
+    }
+    data->bundle.download("items.xml", items);
+    ItemCache::sharedItemCache()->unload();
+    ASSERT_EQ(ItemCache::sharedItemCache()->load(), 1);
+    ASSERT_EQ(ItemCache::sharedItemCache()->getItem(CasinoStakes::kCheatingCardItem), nullptr);
+
+    MyCityCasinoPopupLayer* table = sitDownToTheUsualRound();
+    ASSERT_NE(table, nullptr);
+    finishDeal(table);
+    EXPECT_EQ(table->getPlayerSprites()->count(), 2u);
+    EXPECT_STREQ(table->getPlayerValueLabel()->getString(), "11");
+    EXPECT_FALSE(blocked());
 }
 
 }  // namespace

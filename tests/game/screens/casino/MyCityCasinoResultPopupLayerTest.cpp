@@ -6,6 +6,7 @@
 
 #include "game/screens/casino/CasinoTestSupport.h"
 #include "screens/casino/PokerSprite.h"
+#include "support/ThemedFileUtils.h"
 
 namespace {
 
@@ -127,6 +128,18 @@ TEST_F(MyCityCasinoResultPopupLayerTest, ContinueWithoutANewRoundLeadsToTheChoic
 
     tapOn(tableItem(choice, 1));
     EXPECT_EQ(nextFrame().payload, expectedRequest(40051, Wire().i32(1)));
+}
+
+TEST_F(MyCityCasinoResultPopupLayerTest, ADefeatBesideAVictoryTagThatDidNotLoadTakesTheVictoryTagsHeight)
+{
+    // A bundle without the victory tag: the defeat tag cannot be scaled by it, and stands at the
+    // victory tag's own height.
+    const ThemedFileUtils::Lacking lacking({"tag_victory.png"});
+    MyCityCasinoResultPopupLayer* result = playToTheEnd(3);
+    ASSERT_NE(result, nullptr);
+    CCSprite* defeat = spriteOf(result, "tag_defeat.png");
+    ASSERT_NE(defeat, nullptr);
+    EXPECT_NEAR(defeat->boundingBox().size.height, 0.3f * result->getContentSize().height, 0.5f);
 }
 
 }  // namespace

@@ -4,17 +4,18 @@
 
 #include <algorithm>
 
+#include "core/CCFileUtils.h"
 #include "core/CCString.h"
 #include "data/GameData.h"
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/MIEditBox.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MISprite.h"
+#include "framework/ui/RewardSprite.h"
 #include "game/data/DataTestSupport.h"
 #include "game/screens/other/SettingsScreenTestSupport.h"
 #include "model/account/Account.h"
 #include "model/account/AccountCache.h"
-#include "core/CCFileUtils.h"
 #include "protocol/account/ProtocolBindEmail.h"
 #include "protocol/account/ProtocolUnbindEmail.h"
 #include "screens/common/ScreenActions.h"
@@ -222,6 +223,24 @@ TEST_F(AccountBindingTest, UnbindingRefusesAShortPasswordAndAWrongOneKeepsTheFor
     EXPECT_EQ(toastText(), text("wrong_password"));
     EXPECT_EQ(topPopup<UnbindMailPopupLayer>(), form);
     EXPECT_EQ(std::string(form->getField()->getText()), wrong);
+}
+
+TEST_F(AccountBindingTest, AColumnWhoseRewardListIsEmptyShowsNoReward)
+{
+    // An update's gamedata.xml may come without the Facebook binding's rewards.
+    std::string constants = SampleBundle::sampleFile("gamedata.xml");
+    for (size_t at = constants.find("<bind_facebook_reward"); at != std::string::npos;
+         at = constants.find("<bind_facebook_reward"))
+        constants.erase(at, constants.find("/>", at) + 2 - at);
+    data->bundle.download("gamedata.xml", constants);
+    ASSERT_EQ(GameData::sharedGameData()->load(), 1);
+    ASSERT_EQ(GameData::sharedGameData()->getBindFacebookRewards()->count(), 0u);
+    BindOptionPopupLayer* options = openOptions();
+    ASSERT_NE(options, nullptr);
+    // The e-mail column's first reward alone, and both ticks in their places.
+    EXPECT_EQ(nodesOf<RewardSprite>(options).size(), 1u);
+    EXPECT_NE(options->getEmailTick(), nullptr);
+    EXPECT_NE(options->getFacebookTick(), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/help/Help.h"
+#include "data/help/HelpGroupCache.h"
 #include "data/help/HelpItemImage.h"
 #include "framework/ui/BrennmarPopupLayer.h"
 #include "framework/ui/MIScale9Sprite.h"
@@ -246,6 +247,28 @@ TEST_F(HelpPopupLayerTest, GroupWithOneTopicOpensItDirectly)
     auto* help = popupOf<HelpPopupLayer>();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(shows(help, "Marches"));
+}
+
+TEST_F(HelpPopupLayerTest, AGroupWithoutTopicsOpensNothing)
+{
+    // A help_groups.xml from the update server may hold a group without any topic.
+    data->bundle.download("help_groups.xml",
+                          "<help_groups><help_group name=\"City\"/>"
+                          "<help_group name=\"World\"><help_item name=\"Marches\" "
+                          "file=\"help_marches.hlp\"/></help_group></help_groups>");
+    ASSERT_EQ(HelpGroupCache::sharedHelpGroupCache()->load(), 1);
+    auto* groups = shown(HelpGroupListPopupLayer::create());
+    CCNode* empty = rowLabel(groups, HelpGroupListTableView::kLabelTag, "City");
+    ASSERT_NE(empty, nullptr);
+    tapOn(empty);
+    settle();
+    EXPECT_EQ(popupOf<HelpGroupItemListPopupLayer>(), nullptr);
+    EXPECT_EQ(popupOf<HelpPopupLayer>(), nullptr);
+    EXPECT_EQ(popupOf<HelpGroupListPopupLayer>(), groups);
+    // The other groups still open.
+    tapOn(rowLabel(groups, HelpGroupListTableView::kLabelTag, "World"));
+    settle();
+    EXPECT_NE(popupOf<HelpPopupLayer>(), nullptr);
 }
 
 }  // namespace
