@@ -135,10 +135,7 @@ const std::vector<const char*> kKnownFindings = {
     // The prison: a row's countdown with its caption is longer than the name plate's width it is
     // given, one line high: it wraps to a second line.
     "MyCityPrisonPopupLayer: MILabelTTF tag 4601003 \"Execution in:#:#:#\": text taller than its box",
-    // The troop training: a statistic with its bonus is wider than the statistics box; the layout
-    // test's too-long text.
-    "TroopTrainPopupLayer: MILabelTTF tag -1 \"Defence:#(#%)\": text wider than its box",
-    "TroopTrainPopupLayer: MILabelTTF tag -1 \"Health:#(#%)\": text wider than its box",
+    // The troop training: the layout test's too-long text is wider than the statistics box.
     "TroopTrainPopupLayer: MILabelTTF tag -1 \"Averyveryverylongwordthatnoboxholds and more words after it, then "
     "more and more again, to the end:12(+0.0%)\": text wider than its box",
 
