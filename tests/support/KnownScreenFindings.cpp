@@ -129,7 +129,6 @@ const std::vector<const char*> kKnownFindings = {
     // cell; the layout test's too-long text.
     "MyCityStrongholdDetailPopupLayer: MILabelTTF tag -1 \"Ranged Defence:#%\": text taller than its box",
     "MyCityStrongholdDetailPopupLayer: MILabelTTF tag -1 \"Warrior Defence:#%\": text taller than its box",
-    "MyCityStrongholdDetailPopupLayer: MILabelTTF tag -1 \"Worker Production:#/h\": text taller than its box",
     "MyCityStrongholdDetailPopupLayer: MILabelTTF tag -1 \"Averyveryverylongwordthatnoboxholds and more words "
     "after it, then more and more again, to the end:+0/h\": text wider than its box",
     // The prison: a row's countdown with its caption is longer than the name plate's width it is
