@@ -48,7 +48,7 @@ const std::vector<const char*> kKnownFindings = {
     // The inventory's title box is a window wide, centred over the list panel right of the middle,
     // so it runs past the window's edge; its text stays centred over the panel.
     "InventoryPopupLayer: MILabelTTF tag -1 \"Inventory\": outside the window at (",
-    "InventoryPopupLayer: MILabelTTF tag -1 \"Embed a gem\": outside the window at (",
+    "InventoryPopupLayer: MILabelTTF tag -1 \"Embed\": outside the window at (",
     // The same HUD icons, with the HUD on a plain screen.
     "PlainMainLayer: MISprite tag -1: outside the window at (220, 584) size 60 x 60",
     "PlainMainLayer: MISprite tag -1: outside the window at (403, 584) size 60 x 60",
@@ -190,8 +190,6 @@ const std::vector<const char*> kKnownFindings = {
     "GearPopupLayer: MILabelTTF tag -1 \"Common\u00a0Iron Helm\": text taller than its box",
     "GearPopupLayer: MILabelTTF tag -1 \"Common\u00a0Iron Sword\": text taller than its box",
     "GearPopupLayer: MILabelTTF tag -1 \"Rare\u00a0Iron Sword\": text taller than its box",
-    "GearDetailPopupLayer: MILabelTTF tag -1 \"Change Rune\": text taller than its box",
-    "GearDetailPopupLayer: MILabelTTF tag -1 \"Embed a gem\": text taller than its box",
     "GearDetailPopupLayer: MILabelTTF tag -1 \"Troop Attack+#%\": text taller than its box",
     "GearForgeResultPopupLayer: MILabelTTF tag -1 \"Lv #\": covered by MISprite tag -1",
     "GearForgeResultPopupLayer: MILabelTTF tag -1 \"*\u00a0Iron Sword\": covered by MISprite tag -1",
