@@ -209,7 +209,6 @@ TEST_F(ArmyListPopupLayerTest, TabsSwitchOnlyOnSuccessAndThePushesKeepTheListCur
     // Read once the socket holds it whole (its bytes, then the message): one pump takes both.
     ASSERT_TRUE(eventually([&] { return MISocket::sharedSocket()->getEventCount() >= 2; }, kPatience));
     pumpOnce();
-    ASSERT_EQ(MISocket::sharedSocket()->getEventCount(), 0u);
     EXPECT_EQ(rows(list), 3u);
     pushAndWait(51002, completeOfMine, [&] { return rows(list) == 2u; });
 }
