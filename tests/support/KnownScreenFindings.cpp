@@ -48,7 +48,7 @@ const std::vector<const char*> kKnownFindings = {
     // The inventory's title box is a window wide, centred over the list panel right of the middle,
     // so it runs past the window's edge; its text stays centred over the panel.
     "InventoryPopupLayer: MILabelTTF tag -1 \"Inventory\": outside the window at (",
-    "InventoryPopupLayer: MILabelTTF tag -1 \"Embed a gem\": outside the window at (",
+    "InventoryPopupLayer: MILabelTTF tag -1 \"Embed\": outside the window at (",
     // The same HUD icons, with the HUD on a plain screen.
     "PlainMainLayer: MISprite tag -1: outside the window at (220, 584) size 60 x 60",
     "PlainMainLayer: MISprite tag -1: outside the window at (403, 584) size 60 x 60",
@@ -129,16 +129,12 @@ const std::vector<const char*> kKnownFindings = {
     // cell; the layout test's too-long text.
     "MyCityStrongholdDetailPopupLayer: MILabelTTF tag -1 \"Ranged Defence:#%\": text taller than its box",
     "MyCityStrongholdDetailPopupLayer: MILabelTTF tag -1 \"Warrior Defence:#%\": text taller than its box",
-    "MyCityStrongholdDetailPopupLayer: MILabelTTF tag -1 \"Worker Production:#/h\": text taller than its box",
     "MyCityStrongholdDetailPopupLayer: MILabelTTF tag -1 \"Averyveryverylongwordthatnoboxholds and more words "
     "after it, then more and more again, to the end:+0/h\": text wider than its box",
     // The prison: a row's countdown with its caption is longer than the name plate's width it is
     // given, one line high: it wraps to a second line.
     "MyCityPrisonPopupLayer: MILabelTTF tag 4601003 \"Execution in:#:#:#\": text taller than its box",
-    // The troop training: a statistic with its bonus is wider than the statistics box; the layout
-    // test's too-long text.
-    "TroopTrainPopupLayer: MILabelTTF tag -1 \"Defence:#(#%)\": text wider than its box",
-    "TroopTrainPopupLayer: MILabelTTF tag -1 \"Health:#(#%)\": text wider than its box",
+    // The troop training: the layout test's too-long text is wider than the statistics box.
     "TroopTrainPopupLayer: MILabelTTF tag -1 \"Averyveryverylongwordthatnoboxholds and more words after it, then "
     "more and more again, to the end:12(+0.0%)\": text wider than its box",
 
@@ -194,8 +190,6 @@ const std::vector<const char*> kKnownFindings = {
     "GearPopupLayer: MILabelTTF tag -1 \"Common\u00a0Iron Helm\": text taller than its box",
     "GearPopupLayer: MILabelTTF tag -1 \"Common\u00a0Iron Sword\": text taller than its box",
     "GearPopupLayer: MILabelTTF tag -1 \"Rare\u00a0Iron Sword\": text taller than its box",
-    "GearDetailPopupLayer: MILabelTTF tag -1 \"Change Rune\": text taller than its box",
-    "GearDetailPopupLayer: MILabelTTF tag -1 \"Embed a gem\": text taller than its box",
     "GearDetailPopupLayer: MILabelTTF tag -1 \"Troop Attack+#%\": text taller than its box",
     "GearForgeResultPopupLayer: MILabelTTF tag -1 \"Lv #\": covered by MISprite tag -1",
     "GearForgeResultPopupLayer: MILabelTTF tag -1 \"*\u00a0Iron Sword\": covered by MISprite tag -1",

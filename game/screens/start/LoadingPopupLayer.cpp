@@ -353,6 +353,7 @@ void LoadingPopupLayer::readList()
 {
     StartupPhase::mark("update list answered");
     m_checkList->removeAllObjects();
+    m_listPlaces.clear();
     m_downloadList->removeAllObjects();
     std::unique_ptr<TiXmlDocument> document = MIXml::readDocument(kListFile);
     TiXmlElement* root = MIXml::root(document.get());
@@ -361,14 +362,17 @@ void LoadingPopupLayer::readList()
         askRetry(kQueryRetryTag);
         return;
     }
+    int32_t place = -1;
     for (const TiXmlElement* file = root->FirstChildElement("res_file"); file != nullptr;
          file = file->NextSiblingElement("res_file")) {
+        ++place;
         const char* path = file->Attribute("file_path_name");
         const char* md5 = file->Attribute("md5");
         int length = 0;
         if (path == nullptr || md5 == nullptr || !MIXml::queryIntAttribute(file, "length", &length)) continue;
         auto* entry = new CheckFileData(CCString::create(path), length, CCString::create(md5));
         m_checkList->addObject(entry);
+        m_listPlaces.push_back(place);
         entry->release();
     }
     m_state = kChecking;
@@ -427,7 +431,7 @@ void LoadingPopupLayer::downloadNextFile()
     auto* entry = dynamic_cast<CheckFileData*>(m_downloadList->objectAtIndex(static_cast<unsigned int>(m_position)));
     m_fileBytes = 0;
     auto* request = new ProtocolQueryResFile();
-    request->setFileIndex(static_cast<int32_t>(m_checkList->indexOfObject(entry)));
+    request->setFileIndex(m_listPlaces[m_checkList->indexOfObject(entry)]);
     request->setFilePath(entry->getFilePathName());
     // The digest alone decides; the listed length only measures the progress.
     request->setExpectedMd5(entry->getMd5());

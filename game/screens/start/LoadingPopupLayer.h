@@ -103,6 +103,9 @@ private:
     void loadWorkEntry();
 
     CCArray* m_checkList;
+    // Each check-list entry's place among the list's "res_file" elements, skipped ones counted: the
+    // update server knows a file by it.
+    std::vector<int32_t> m_listPlaces;
     CCArray* m_downloadList;
     CCArray* m_workList;
     int32_t m_position = 0;

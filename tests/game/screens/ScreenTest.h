@@ -107,6 +107,14 @@ protected:
         snapshot(screen);
     }
 
+    // Frames until the screen a player sees now (a popup that a reply opened, say) has come in and
+    // been looked over; a failure when a minute of frames was not enough.
+    void untilLookedOver()
+    {
+        for (int frame = 0; frame < 3600 && !m_watch.handedOver(); ++frame) this->tick();
+        EXPECT_TRUE(m_watch.handedOver()) << "no screen looked over within a minute";
+    }
+
     // With BRENNMAR_SNAPSHOTS set, a picture of each checked screen, named after the test.
     void snapshot(const std::string& screen)
     {

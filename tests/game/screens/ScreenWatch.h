@@ -29,9 +29,12 @@ public:
         const bool covered = m_untilStill && popups != m_popups;
         m_popups = popups;
         if (covered) m_due = false;
-        if (shown != m_shown || moved || covered) {
-            m_due = m_due && shown == m_shown;
-            m_shown = shown;
+        // A screen is known by its object's id: a popup made in the frame its predecessor was freed
+        // in may take the same address.
+        const unsigned int shownId = shown != nullptr ? shown->m_uID : 0;
+        if (shownId != m_shownId || moved || covered) {
+            m_due = m_due && shownId == m_shownId;
+            m_shownId = shownId;
             m_shownFor = 0;
             m_frames = 0;
             return nullptr;
@@ -44,6 +47,13 @@ public:
         if (popup != nullptr && popup->isClosing()) return nullptr;
         m_due = true;
         return shown;
+    }
+
+    // Whether the screen shown now has been handed over.
+    bool handedOver() const
+    {
+        CCNode* shown = shownScreen();
+        return m_due && shown != nullptr && shown->m_uID == m_shownId;
     }
 
     // The topmost open popup of the current main layer, or the layer itself.
@@ -73,7 +83,7 @@ private:
     static constexpr int kFrames = 3;
     static constexpr double kSeconds = 0.5;
 
-    CCNode* m_shown = nullptr;
+    unsigned int m_shownId = 0;
     double m_shownFor = 0;
     int m_frames = 0;
     bool m_due = false;

@@ -59,4 +59,23 @@ TEST_F(ScreenWatchTest, OnARealClockAPopupThatCameAndWentBetweenTwoFramesShowsTh
     EXPECT_EQ(nullptr, nextHandedOver(manualClock));
 }
 
+TEST_F(ScreenWatchTest, APopupThatTakesTheAddressOfOneJustFreedIsANewShowing)
+{
+    ScreenWatch watch;
+    ASSERT_EQ(mainLayer, nextHandedOver(watch));
+    auto* first = new MIPopupLayer();
+    mainLayer->showPopup(first);
+    ASSERT_EQ(first, nextHandedOver(watch));
+    // Freed and followed within a frame, as a request's connecting layer is by the popup its reply
+    // opens: the allocator may well hand the new one the same place.
+    first->removeFromParentAndCleanup(true);
+    first->release();
+    tick();
+    auto* second = new MIPopupLayer();
+    mainLayer->showPopup(second);
+    second->release();
+    EXPECT_EQ(second, nextHandedOver(watch));
+    second->removeFromParentAndCleanup(true);
+}
+
 }  // namespace

@@ -463,12 +463,11 @@ TEST_F(AlliancePopupLayerTest, TheGarrisonBarShowsTheFractionOfTheCapacityUntrun
         const size_t before = server.frames().size();
         tapButton(options, "reinforce");
         answer(frameAfter(before), Wire().i32(c.amount).i32(c.capacity));
-        settle();
         AllianceReinforcementPopupLayer* reinforcement = shown<AllianceReinforcementPopupLayer>();
         ASSERT_NE(reinforcement, nullptr);
         EXPECT_FLOAT_EQ(reinforcement->getBar()->getPercentage(), c.percent);
         // Back, as the player goes, once the popup has come in whole.
-        settle();
+        untilLookedOver();
         tapButton(reinforcement, "back");
         settle();
         options->onCloseButton();

@@ -653,6 +653,42 @@ TEST_F(LoadingPopupLayerTest, ADownloadIsJudgedByItsDigestWhateverLengthIsListed
     close();
 }
 
+// The update server knows a file by its place among all the list's entries: one the client skips
+// still counts, or the server would send another file's bytes, which the digest then refuses.
+TEST_F(LoadingPopupLayerTest, AFileIsAskedForByItsPlaceInTheWholeListPastSkippedEntries)
+{
+    const std::string notes = "<res_file file_path_name=\"notes.txt\" length=\"9\" md5=\"" + md5Of("new notes") + "\"/>";
+    const struct
+    {
+        const char* name;
+        const char* skipped;  // the entry before the wanted file, lacking an attribute
+    } cases[] = {
+        {"no path", "<res_file length=\"7\" md5=\"0123456789abcdef0123456789abcdef\"/>"},
+        {"no digest", "<res_file file_path_name=\"other.txt\" length=\"7\"/>"},
+        {"no length", "<res_file file_path_name=\"other.txt\" md5=\"0123456789abcdef0123456789abcdef\"/>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        update.serve({{"other.txt", "other", "other"}, {"notes.txt", "new notes", "new notes"}});
+        update.replaceList(std::string("<res_files>") + c.skipped + notes + "</res_files>");
+        const size_t before = framesWith(30002).size();
+        open();
+        ASSERT_TRUE(runUntil([&] {
+            return popup->getState() == LoadingPopupLayer::kLoadingCaches ||
+                   !boxTexts(LoadingPopupLayer::kDownloadRetryTag).empty();
+        }));
+        EXPECT_EQ(popup->getState(), LoadingPopupLayer::kLoadingCaches);
+        const std::vector<LoopbackServer::Frame> files = framesWith(30002);
+        ASSERT_EQ(files.size(), before + 1);
+        EXPECT_EQ(files.back().payload[11], 1);
+        EXPECT_EQ(downloaded("notes.txt"), "new notes");
+        close();
+        std::filesystem::remove(folders.home.file("data/brennmar/notes.txt"));
+        std::filesystem::remove(folders.home.file("data/brennmar/res_list.xml"));
+        CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+    }
+}
+
 TEST_F(LoadingPopupLayerTest, TheStatusTextIsDrawnOverItsBox)
 {
     update.serve({}, -1);

@@ -206,7 +206,9 @@ TEST_F(ArmyListPopupLayerTest, TabsSwitchOnlyOnSuccessAndThePushesKeepTheListCur
     const Wire completeOfRival = Wire().i32(3).i32(2).i32(1).add(owner(7, "Rival")).i32(0).i32(0);
     const Wire completeOfMine = Wire().i32(3).i32(2).i32(1).add(owner(42, "Me")).i32(0).i32(0);
     server.push(0, 51002, completeOfRival.bytes());
-    for (int i = 0; i < 5; ++i) pumpOnce();
+    // Read once the socket holds it whole (its bytes, then the message): one pump takes both.
+    ASSERT_TRUE(eventually([&] { return MISocket::sharedSocket()->getEventCount() >= 2; }, kPatience));
+    pumpOnce();
     EXPECT_EQ(rows(list), 3u);
     pushAndWait(51002, completeOfMine, [&] { return rows(list) == 2u; });
 }
