@@ -50,6 +50,7 @@
 #include "protocol/city/ProtocolBuildingQueryStronghold.h"
 #include "protocol/city/ProtocolBuildingQueryWonder.h"
 #include "protocol/city/ProtocolPrisonerQuery.h"
+#include "scene/CCSpriteFrameCache.h"
 #include "screens/GameScreens.h"
 #include "screens/city/hud/BuildNameSprite.h"
 #include "screens/city/hud/BuildingSprite.h"
@@ -993,6 +994,49 @@ TEST_F(MyCityMainLayerTest, AMissingPictureNeverKeepsTheCityFromAppearing)
     EXPECT_TRUE(showsAt(spriteOf(city, 0)->getImageSprite()));
     const std::vector<std::string> missing = takeMissingPictures();
     EXPECT_EQ(missing, std::vector<std::string>{"MISprite: image market.png is not loaded"});
+}
+
+// The building sheet's picture cannot be read: no construction frames and no smoke, so the city
+// shows buildings, building or changing level, without their animations.
+TEST_F(MyCityMainLayerTest, WithoutTheBuildingSheetBuildingsStandWithoutConstructionOrSmoke)
+{
+    BrennmarMI::setLoadingLayerFactory([] { return new MILoadingLayer(); });
+    setLevel(0, 3);
+    setLevel(5, 1);
+    addBuildOrder(8, 5, 2);
+    data->bundle.download("building_ani_res.png", "not a picture");
+    MI::sharedMI()->replaceMainLayer(MyCityMainLayer::create(), nullptr);
+    MyCityMainLayer* city = nullptr;
+    for (int i = 0; i < 600 && city == nullptr; ++i) {
+        tick();
+        city = dynamic_cast<MyCityMainLayer*>(MIMainLayer::getCurrentMainLayer());
+    }
+    ASSERT_NE(city, nullptr);
+    for (int i = 0; i < 60; ++i) tick();
+    EXPECT_EQ(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("construction_0.png"), nullptr);
+    BuildingSprite* prison = spriteOf(city, 5);
+    ASSERT_NE(prison, nullptr);
+    EXPECT_EQ(prison->getUpgradeAnimation()->getActionByTag(BuildingSprite::kConstructionActionTag), nullptr);
+    setLevel(5, 2);
+    prison->updateByData();
+    EXPECT_EQ(prison->getSmokeSprite()->getActionByTag(BuildingSprite::kSmokeActionTag), nullptr);
+    for (int i = 0; i < 30; ++i) tick();
+    EXPECT_TRUE(prison->getImageSprite()->isVisible());
+    takeMissingPictures();
+}
+
+// A buildings.xml that failed to load at start-up leaves no building list: the city still comes,
+// its street without buildings.
+TEST_F(MyCityMainLayerTest, WithoutTheBuildingListTheCityComesWithItsStreetAlone)
+{
+    BuildingCache::sharedBuildingCache()->unload();
+    ASSERT_EQ(BuildingCache::sharedBuildingCache()->getBuildings(), nullptr);
+    MyCityMainLayer* city = enterCity();
+    ASSERT_NE(city, nullptr);
+    CCArray* children = containerOf(city)->getChildren();
+    for (unsigned i = 0; i < children->count(); ++i)
+        EXPECT_EQ(dynamic_cast<BuildingSprite*>(children->objectAtIndex(i)), nullptr);
+    EXPECT_EQ(containerOf(city)->getSoldiers()->count(), 5u);
 }
 
 TEST_F(MyCityMainLayerTest, ABuildingPuffsWhenItsLevelChangesAndBuildsWhileItsOrderRuns)

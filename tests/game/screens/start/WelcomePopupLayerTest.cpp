@@ -318,6 +318,12 @@ TEST_F(WelcomePopupLayerTest, AnAccountOfAServerNoLongerListedAndNoServerListCon
     EXPECT_EQ(server.frames().size(), before);
     EXPECT_EQ(MISocket::sharedSocket()->isConnected(), false);
     removeMessageBoxes(screen);
+    // Its row in the saved list names the account without a server.
+    SelectIDLayer* list = openAccountList();
+    ASSERT_NE(list, nullptr);
+    const std::vector<std::string> rows = textsBelow(list->getTable());
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "carol@example.com "), rows.end());
+    list->removeFromParentAndCleanup(true);
     MISocket::resetShared();
     welcome->removeFromParentAndCleanup(true);
 
