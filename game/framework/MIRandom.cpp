@@ -23,7 +23,9 @@ float unit()
         if (!(value >= 0)) return 0;
         return value < 1 ? value : 0.99999994f;
     }
-    return static_cast<float>(static_cast<double>(std::rand()) / 2147483648.0);
+    // The largest values of rand() round up to 1 as a float: they stay below it like a source's.
+    const auto value = static_cast<float>(static_cast<double>(std::rand()) / 2147483648.0);
+    return value < 1 ? value : 0.99999994f;
 }
 
 void setSource(std::function<float()> newSource)

@@ -43,10 +43,11 @@ void broadcast(const std::string& text)
     ScreenSeams::showBroadcast(text.c_str());
 }
 
+// The push decoder makes the class its code names.
 template <typename Push>
 Push* as(MIProtocol* push)
 {
-    return dynamic_cast<Push*>(push);
+    return static_cast<Push*>(push);
 }
 
 }  // namespace
@@ -57,55 +58,54 @@ bool BrennmarPushReactions::react(BrennmarMainLayer* layer, MIProtocol* push)
     case 51001:  // notice group
         layer->updateByData();
         return true;
-    case ProtocolNotifyCharge::kCode:
-        if (auto* charge = as<ProtocolNotifyCharge>(push)) onCharge(layer, charge->getGoldAmount(), charge->getItem());
+    case ProtocolNotifyCharge::kCode: {
+        auto* charge = as<ProtocolNotifyCharge>(push);
+        onCharge(layer, charge->getGoldAmount(), charge->getItem());
         return true;
+    }
     case ProtocolNotifyReward::kCode:
         layer->updateByData();
-        if (auto* reward = as<ProtocolNotifyReward>(push)) ScreenSeams::showRewardPopup(reward->getRewards());
+        ScreenSeams::showRewardPopup(as<ProtocolNotifyReward>(push)->getRewards());
         return true;
     case ProtocolNotifyShutdown::kCode:
         // A cut push announces nothing: no bar that would end the game at once.
         if (push->getResult() == 0) onShutdown(layer);
         return true;
-    case ProtocolNotifyOrderComplete::kCode: {
-        auto* complete = as<ProtocolNotifyOrderComplete>(push);
-        onOrderComplete(layer, complete != nullptr ? complete->getOrder() : nullptr);
+    case ProtocolNotifyOrderComplete::kCode:
+        // A push cut short or malformed names no order.
+        onOrderComplete(layer, as<ProtocolNotifyOrderComplete>(push)->getOrder());
         return false;
-    }
-    case ProtocolNotifyOrderForHelp::kCode: {
-        auto* request = as<ProtocolNotifyOrderForHelp>(push);
-        onOrderForHelp(layer, request != nullptr ? request->getOrder() : nullptr);
+    case ProtocolNotifyOrderForHelp::kCode:
+        onOrderForHelp(layer, as<ProtocolNotifyOrderForHelp>(push)->getOrder());
         return false;
-    }
     case ProtocolNotifyOrderHelp::kCode: {
+        // A push that could not be read names neither the order nor its helper.
         auto* help = as<ProtocolNotifyOrderHelp>(push);
-        Player* helper = help != nullptr ? help->getHelpingPlayer() : nullptr;
-        onOrderHelp(layer, help != nullptr ? help->getOrder() : nullptr, helper != nullptr ? helper->getName() : nullptr);
+        Player* helper = help->getHelpingPlayer();
+        onOrderHelp(layer, help->getOrder(), helper != nullptr ? helper->getName() : nullptr);
         return false;
     }
-    case ProtocolNotifyAttack::kCode:
-        if (auto* attack = as<ProtocolNotifyAttack>(push)) {
-            onAttack(layer, attack->isCancelled(), attack->getMarchType(), attack->getAttackerName());
-        }
+    case ProtocolNotifyAttack::kCode: {
+        auto* attack = as<ProtocolNotifyAttack>(push);
+        onAttack(layer, attack->isCancelled(), attack->getMarchType(), attack->getAttackerName());
         return true;
+    }
     case ProtocolNotifyAttackLairStatus::kCode:
-        if (auto* lair = as<ProtocolNotifyAttackLairStatus>(push); lair != nullptr && lair->isWaitingToAttack()) {
+        if (as<ProtocolNotifyAttackLairStatus>(push)->isWaitingToAttack()) {
             broadcast(getString("troop_is_wait_for_attacking_lair"));
         }
         layer->updateByData();
         return true;
-    case ProtocolNotifyWonderTitleChange::kCode:
-        if (auto* change = as<ProtocolNotifyWonderTitleChange>(push)) {
-            WonderTitle* title = change->getWonderTitle();
-            const char* key = change->isGranted() ? "your_title_is_granted" : "your_title_is_cancelled";
-            ToastSprite::showToast(safeFormat(getString(key), textOf(title != nullptr ? title->getName() : nullptr)).c_str());
-        }
+    case ProtocolNotifyWonderTitleChange::kCode: {
+        auto* change = as<ProtocolNotifyWonderTitleChange>(push);
+        // The server may name a title this client does not know.
+        WonderTitle* title = change->getWonderTitle();
+        const char* key = change->isGranted() ? "your_title_is_granted" : "your_title_is_cancelled";
+        ToastSprite::showToast(safeFormat(getString(key), textOf(title != nullptr ? title->getName() : nullptr)).c_str());
         return false;
+    }
     case ProtocolNotifyBroadcastNewKing::kCode:
-        if (auto* king = as<ProtocolNotifyBroadcastNewKing>(push)) {
-            broadcast(safeFormat(getString("someone_become_new_king"), textOf(king->getKingName())));
-        }
+        broadcast(safeFormat(getString("someone_become_new_king"), textOf(as<ProtocolNotifyBroadcastNewKing>(push)->getKingName())));
         return false;
     case 51011: broadcast(getString("prisoner_escaped_for_self_title")); layer->updateByData(); return false;
     case 51012: broadcast(getString("prisoner_escaped_title")); layer->updateByData(); return false;
@@ -119,11 +119,11 @@ bool BrennmarPushReactions::react(BrennmarMainLayer* layer, MIProtocol* push)
     case 51021:  // prisoner count
         layer->updateByData();
         return false;
-    case ProtocolNotifyHeroExp::kCode:
-        if (auto* exp = as<ProtocolNotifyHeroExp>(push)) {
-            onHeroExp(exp->isLevelUp(), exp->getOldLevel(), exp->getOldSkillPoints());
-        }
+    case ProtocolNotifyHeroExp::kCode: {
+        auto* exp = as<ProtocolNotifyHeroExp>(push);
+        onHeroExp(exp->isLevelUp(), exp->getOldLevel(), exp->getOldSkillPoints());
         return false;
+    }
     default:
         return false;
     }
@@ -171,11 +171,9 @@ void BrennmarPushReactions::onOrderComplete(BrennmarMainLayer* layer, PendingOrd
 
 void BrennmarPushReactions::onOrderForHelp(BrennmarMainLayer* layer, PendingOrder* order)
 {
-    if (order != nullptr) {
-        Player* requester = order->getRequester();
-        broadcast(safeFormat(getString("building_for_help_broadcast"),
-                             textOf(requester != nullptr ? requester->getName() : nullptr)));
-    }
+    // A help request is read with its requester or not at all.
+    if (order != nullptr)
+        broadcast(safeFormat(getString("building_for_help_broadcast"), textOf(order->getRequester()->getName())));
     layer->updateByData();
 }
 

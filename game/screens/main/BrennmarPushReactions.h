@@ -14,7 +14,8 @@ class PendingOrder;
 class BrennmarPushReactions
 {
 public:
-    // Reacts to the push by its code; true when the push counts as handled.
+    // Reacts to the push by its code; true when the push counts as handled. The push is of the
+    // class its code names, as the push decoder makes it; what its bytes carry may be missing.
     static bool react(BrennmarMainLayer* layer, MIProtocol* push);
 
     // The charged gold when not 0, else one of the bought item.

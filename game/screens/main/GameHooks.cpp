@@ -51,15 +51,16 @@ void openPurchase(int32_t id)
 {
     const int32_t type = Shop::shopGroupTypeForId(id);
     if (type == -1) return;
+    // The served shop.xml may lack the group.
     ShopGroup* group = Shop::sharedShop()->getShopGroup(type);
     if (group == nullptr) return;
     MIMainLayer::getCurrentMainLayer()->showPopup(createPurchasePopup(group, 1));
 }
 
+// The game hands reward widgets its Reward records only.
 bool readReward(CCObject* object, RewardSprite::View* view)
 {
-    auto* reward = dynamic_cast<Reward*>(object);
-    if (reward == nullptr) return false;
+    auto* reward = static_cast<Reward*>(object);
     auto* resource = dynamic_cast<RewardResource*>(reward);
     view->resource = resource != nullptr;
     view->propertyId = resource != nullptr ? resource->getPropertyId() : 0;
@@ -68,26 +69,19 @@ bool readReward(CCObject* object, RewardSprite::View* view)
     return true;
 }
 
-// The rename popup's request for what it changes; null when the target is not of the kind's class.
+// The rename popup's request for what it changes. The screens open it with a Player for the two
+// nickname kinds and an Alliance for the other three.
 MIProtocol* makeRenameRequest(int kind, CCObject* target, const std::string& text, int64_t value)
 {
-    if (kind == ChangeContentPopupLayer::kNickname || kind == ChangeContentPopupLayer::kNicknameFromProfile) {
-        auto* player = dynamic_cast<Player*>(target);
-        return player != nullptr ? new ProtocolPlayerChangeNickname(player, CCString::create(text)) : nullptr;
-    }
-    auto* alliance = dynamic_cast<Alliance*>(target);
-    if (alliance == nullptr) return nullptr;
-    switch (kind) {
-    case ChangeContentPopupLayer::kAllianceName:
+    if (kind == ChangeContentPopupLayer::kNickname || kind == ChangeContentPopupLayer::kNicknameFromProfile)
+        return new ProtocolPlayerChangeNickname(static_cast<Player*>(target), CCString::create(text));
+    auto* alliance = static_cast<Alliance*>(target);
+    if (kind == ChangeContentPopupLayer::kAllianceName)
         return new ProtocolAllianceChangeName(alliance, CCString::create(text));
-    case ChangeContentPopupLayer::kAllianceDescription:
+    if (kind == ChangeContentPopupLayer::kAllianceDescription)
         return new ProtocolAllianceChangeDescription(alliance, CCString::create(text));
-    case ChangeContentPopupLayer::kAllianceRecruitType:
-        // The popup edits the requirement alone, which goes with type 0.
-        return new ProtocolAllianceChangeRecruitType(alliance, 0, value, true);
-    default:
-        return nullptr;
-    }
+    // The recruit type: the popup edits the requirement alone, which goes with type 0.
+    return new ProtocolAllianceChangeRecruitType(alliance, 0, value, true);
 }
 
 bool isRequirementOnlyReply(MIProtocol* reply)

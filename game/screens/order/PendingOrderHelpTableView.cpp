@@ -74,11 +74,9 @@ void PendingOrderHelpTableView::createCellItems(CCTableViewCell* cell, CCArray*)
     MILabelAtlas::setCharMap("char_map_red.png", 34, 52, '0');
     MILabelAtlas* digits =
         MILabelAtlas::createWithNumber(99, CCRect(n, 0.69f, 1.0f, 0.2432f), cell, 3, 1, 1, 1);
-    if (digits != nullptr) {
-        digits->setPosition(CCPoint(digits->getPosition().x + widthOf(digits) / 2, digits->getPosition().y));
-        digits->setVisible(false);
-        digits->setTag(kVipDigitsTag);
-    }
+    digits->setPosition(CCPoint(digits->getPosition().x + widthOf(digits) / 2, digits->getPosition().y));
+    digits->setVisible(false);
+    digits->setTag(kVipDigitsTag);
 
     MILabelTTF* helpText = MILabelTTF::create("", 0.209f, CCRect(n + b / 2, 0.31f, b, 0.38f), cell, 1, 1, 1);
     helpText->setColor(kHelpTextColour);
@@ -99,12 +97,12 @@ void PendingOrderHelpTableView::createCellItems(CCTableViewCell* cell, CCArray*)
 
 void PendingOrderHelpTableView::fillCell(CCTableViewCell* cell, CCObject* item)
 {
-    auto* request = dynamic_cast<PendingOrder*>(item);
-    Player* requester = request != nullptr ? request->getRequester() : nullptr;
+    // A help request always names its requester: the reader refuses one without.
+    auto* request = static_cast<PendingOrder*>(item);
+    Player* requester = request->getRequester();
     Hero* hero = requester->getHero();
-    VIP* vip = requester != nullptr
-                   ? VIPCache::sharedVIPCache()->getVIPForGoldCharged(requester->getGoldCharged())
-                   : nullptr;
+    // None below the first level.
+    VIP* vip = VIPCache::sharedVIPCache()->getVIPForGoldCharged(requester->getGoldCharged());
 
     cell->removeChildByTag(kFaceTag, true);
     // Laid out at the rectangle itself: a portrait built at another size and then resized
@@ -114,17 +112,15 @@ void PendingOrderHelpTableView::fillCell(CCTableViewCell* cell, CCObject* item)
                                                       getTouchPriority(), cell, nullptr, nullptr, nullptr))
         face->setTag(kFaceTag);
 
-    if (auto* level = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kLevelTag)))
-        level->setNumber(hero->getLevel());
-    auto* name = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kNameTag));
-    ScreenText::setTextKeepingLeftEdge(
-        name, requester != nullptr && requester->getName() != nullptr ? requester->getName()->getCString() : nullptr);
+    static_cast<MILabelTTF*>(cell->getChildByTag(kLevelTag))->setNumber(hero->getLevel());
+    auto* name = static_cast<MILabelTTF*>(cell->getChildByTag(kNameTag));
+    ScreenText::setTextKeepingLeftEdge(name, requester->getName()->getCString());
 
     CCNode* vipTag = cell->getChildByTag(kVipTagTag);
-    auto* digits = dynamic_cast<MILabelAtlas*>(cell->getChildByTag(kVipDigitsTag));
-    const bool withVip = vip != nullptr && vipTag != nullptr && digits != nullptr && name != nullptr;
-    if (vipTag != nullptr) vipTag->setVisible(withVip);
-    if (digits != nullptr) digits->setVisible(withVip);
+    auto* digits = static_cast<MILabelAtlas*>(cell->getChildByTag(kVipDigitsTag));
+    const bool withVip = vip != nullptr;
+    vipTag->setVisible(withVip);
+    digits->setVisible(withVip);
     if (withVip) {
         vipTag->setPositionX(name->getPositionX() + widthOf(name) / 2 + widthOf(vipTag) / 2);
         digits->setNumber(vip->getLevel());
@@ -132,26 +128,20 @@ void PendingOrderHelpTableView::fillCell(CCTableViewCell* cell, CCObject* item)
                                     digits->getPosition().y));
     }
 
-    if (auto* helpText = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kHelpTextTag)))
-        ScreenText::setText(helpText, request != nullptr ? request->getHelpText()->getCString() : "");
-    if (auto* count = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kHelpCountTag))) {
-        count->setString(request != nullptr ? safeFormat("%s(%d/%d)", getString("alliance_help"),
-                                                         request->getHelpCount(), request->getHelpLimit())
-                                                  .c_str()
-                                            : "");
-    }
+    ScreenText::setText(static_cast<MILabelTTF*>(cell->getChildByTag(kHelpTextTag)), request->getHelpText()->getCString());
+    static_cast<MILabelTTF*>(cell->getChildByTag(kHelpCountTag))
+        ->setString(safeFormat("%s(%d/%d)", getString("alliance_help"), request->getHelpCount(), request->getHelpLimit())
+                        .c_str());
 
-    if (auto* help = dynamic_cast<ButtonLabelTTF*>(cell->getChildByTag(kHelpButtonTag))) {
-        if (help->getMenuItem() != nullptr) help->getMenuItem()->setUserObject(request);
-        if (help->getMenu() != nullptr) help->getMenu()->setTouchRect(getWorldBoundingBox());
-        // Nobody helps their own order.
-        help->setVisible(requester != nullptr && requester->getPlayerId() != Player::sharedPlayer()->getPlayerId());
-    }
+    auto* help = static_cast<ButtonLabelTTF*>(cell->getChildByTag(kHelpButtonTag));
+    help->getMenuItem()->setUserObject(request);
+    help->getMenu()->setTouchRect(getWorldBoundingBox());
+    // Nobody helps their own order.
+    help->setVisible(requester->getPlayerId() != Player::sharedPlayer()->getPlayerId());
 }
 
 void PendingOrderHelpTableView::onHelpClicked(CCObject* sender)
 {
-    auto* node = dynamic_cast<CCNode*>(sender);
-    auto* request = node != nullptr ? dynamic_cast<PendingOrder*>(node->getUserObject()) : nullptr;
-    if (request != nullptr) MI::sharedMI()->sendProtocol(new ProtocolPendingOrderHelp(request), true);
+    auto* request = static_cast<PendingOrder*>(static_cast<CCNode*>(sender)->getUserObject());
+    MI::sharedMI()->sendProtocol(new ProtocolPendingOrderHelp(request), true);
 }

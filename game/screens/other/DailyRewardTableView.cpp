@@ -29,7 +29,8 @@ float dailyItemWidth(CCNode* row)
 DailyRewardTableView::ItemState DailyRewardTableView::stateOf(int index, int totalCheck, int dailyCheck, int count)
 {
     const int today = totalCheck - 1;
-    if (index < 0 || index >= count) return {kDailyPlain, false};
+    // The empty places after the last reward.
+    if (index >= count) return {kDailyPlain, false};
     if (index < today) return {kDailyPlain, true};
     if (index == today) return dailyCheck == 1 ? ItemState{kDailyOpen, false} : ItemState{kDailyPlain, true};
     return {kDailyPlain, false};
@@ -64,23 +65,22 @@ void DailyRewardTableView::fillCellItem(CCTableViewCell* cell, CCObject* item, i
     }
     Player* player = Player::sharedPlayer();
     CCArray* data = getData();
-    const int count = data != nullptr ? static_cast<int>(data->count()) : 0;
-    auto* reward = dynamic_cast<Reward*>(item);
+    const int count = static_cast<int>(data->count());
+    // No reward in the empty places of the last row.
+    auto* reward = static_cast<Reward*>(item);
     // The cell's own index is not yet set while the table fills a new cell; the day is the data's.
-    const int index = reward != nullptr && data != nullptr ? static_cast<int>(data->indexOfObject(reward)) : count;
+    const int index = reward != nullptr ? static_cast<int>(data->indexOfObject(reward)) : count;
     const ItemState state = stateOf(index, player->getTotalCheckCount(), player->getDailyCheckCount(), count);
     const float a = dailyItemWidth(cell);
     const float x = itemX(cell, position);
-    if (MIScale9Sprite* background =
-            MIScale9Sprite::create(state.background, CCRect(x, 0.5f, a, 1.0f), CCRect(7, 7, 30, 30), cell, 1))
-        background->setTag(ScreenTag::kDailyRewardBackground + position);
+    MIScale9Sprite::create(state.background, CCRect(x, 0.5f, a, 1.0f), CCRect(7, 7, 30, 30), cell, 1)
+        ->setTag(ScreenTag::kDailyRewardBackground + position);
     if (reward != nullptr) {
-        if (RewardSprite* icon = RewardSprite::create(reward, CCRect(x, 0.5f, 0.7f * a, 0.7f), getTouchPriority(), cell,
-                                                      nullptr, nullptr))
-            icon->setTag(ScreenTag::kDailyRewardIcon + position);
-        if (AmountSprite* amount = AmountSprite::create(reward->getAmount(), true, true, "char_map_white_frame",
-                                                        CCRect(x, 0.185f, 0.7f * a, 0.18f), cell, 2))
-            amount->setTag(ScreenTag::kDailyRewardAmount + position);
+        RewardSprite::create(reward, CCRect(x, 0.5f, 0.7f * a, 0.7f), getTouchPriority(), cell, nullptr, nullptr)
+            ->setTag(ScreenTag::kDailyRewardIcon + position);
+        AmountSprite::create(reward->getAmount(), true, true, "char_map_white_frame", CCRect(x, 0.185f, 0.7f * a, 0.18f),
+                             cell, 2)
+            ->setTag(ScreenTag::kDailyRewardAmount + position);
     }
     if (!state.ticked) return;
     MISprite::create("bg_table_item_5.png", CCRect(x, 0.5f, a, 1.0f), cell, 1)->setTag(ScreenTag::kDailyRewardShade + position);
@@ -91,14 +91,11 @@ void DailyRewardTableView::fillCellItem(CCTableViewCell* cell, CCObject* item, i
 
 void DailyRewardTableView::onItemTouched(CCNode*, CCObject* item)
 {
-    auto* reward = dynamic_cast<Reward*>(item);
+    // A touched item is one of the data's rewards.
+    auto* reward = static_cast<Reward*>(item);
     Player* player = Player::sharedPlayer();
-    CCArray* data = getData();
-    if (reward == nullptr || data == nullptr) return;
     // Only today's reward, and only while it is still open.
-    const unsigned int found = data->indexOfObject(reward);
-    if (found >= data->count()) return;
-    const int index = static_cast<int>(found);
+    const int index = static_cast<int>(getData()->indexOfObject(reward));
     if (index != player->getTotalCheckCount() - 1 || player->getDailyCheckCount() != 1) return;
     ScreenActions::send(new ProtocolClaimDailyReward(reward));
 }

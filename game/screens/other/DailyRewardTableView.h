@@ -9,7 +9,8 @@ class DailyRewardTableView : public ListTableView
 public:
     static constexpr int kPerRow = 5;
 
-    // How the reward of day index k looks, given the player's total and daily check.
+    // How the reward of day index k (0 to count; count for the empty places after the last
+    // reward) looks, given the player's total and daily check.
     struct ItemState
     {
         const char* background;

@@ -39,7 +39,7 @@ void dropNode(Node*& node)
 template <typename Node>
 Node* kept(Node* node)
 {
-    if (node != nullptr) node->retain();
+    node->retain();
     return node;
 }
 
@@ -63,15 +63,11 @@ FeatureTipLayer* FeatureTipLayer::create(int32_t groupId)
     }
     // Remembered before anything is shown, so leaving early does not bring the group back.
     if (Account* account = AccountCache::sharedAccountCache()->getCurrentAccount()) account->addShownTip(groupId);
-    if (group->getTips() == nullptr || group->getTips()->count() == 0) {
+    if (group->getTips()->count() == 0) {
         CCLog("tip group %d has no tips", groupId);
         return nullptr;
     }
     MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
-    if (screen == nullptr) {
-        CCLog("no screen for tip group %d", groupId);
-        return nullptr;
-    }
     auto* layer = new FeatureTipLayer();
     layer->setTag(kTag);
     layer->m_tappableAt = currentTimeMillis() + kIgnoreTapsMillis;
@@ -115,7 +111,7 @@ void FeatureTipLayer::showCurrentTip()
     // The group has a tip at each index the taps reach (an empty group makes no layer).
     auto* tip = static_cast<FeatureTip*>(m_group->getTips()->objectAtIndex(static_cast<unsigned int>(m_index)));
     // The text comes from a downloadable file: shown as it stands, never used as a format.
-    const char* text = tip->getText() != nullptr ? tip->getText()->getCString() : "";
+    const char* text = tip->getText()->getCString();
     const float x = tip->getPosX();
     const float y = tip->getPosY();
     const float n = imageWidthRatio("npc_0.png", kNpcHeight, this);

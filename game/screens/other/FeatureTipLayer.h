@@ -26,7 +26,7 @@ public:
     ~FeatureTipLayer() override;
 
     // On the current main layer over the whole screen; null (with a log line) when the group is
-    // unknown or has no tips, or no main layer is current. Autoreleased.
+    // unknown or has no tips (the data is a downloaded file). Autoreleased.
     static FeatureTipLayer* create(int32_t groupId);
 
     bool initWithGroup(FeatureTipGroup* group);

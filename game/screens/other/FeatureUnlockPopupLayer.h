@@ -18,7 +18,7 @@ public:
     explicit FeatureUnlockPopupLayer(FeatureUnlockLevel* entry);
     ~FeatureUnlockPopupLayer() override;
 
-    // Autoreleased.
+    // The entry the finished level unlocks (retained). Autoreleased.
     static FeatureUnlockPopupLayer* create(FeatureUnlockLevel* entry);
 
     bool show(int argument) override;

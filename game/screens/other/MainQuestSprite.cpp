@@ -39,7 +39,6 @@ void placeLeftAt(CCNode* node, float x)
 
 MainQuestSprite* MainQuestSprite::create(const CCRect& relativeRect, int touchPriority, CCNode* parent)
 {
-    if (parent == nullptr) return nullptr;
     auto* banner = new MainQuestSprite();
     banner->autorelease();
     banner->setTouchPriority(touchPriority);
@@ -53,7 +52,7 @@ void MainQuestSprite::setContentSize(const CCSize& size)
 {
     const bool changed = !size.equals(getContentSize());
     MINode::setContentSize(size);
-    if (changed && size.width > 0 && size.height > 0 && !m_building) build();
+    if (changed && !m_building) build();
 }
 
 void MainQuestSprite::build()
@@ -75,11 +74,6 @@ void MainQuestSprite::build()
     const float shine = imageWidthRatio("shine_gold_small.png", 2.0f, this);
     m_shine = MISprite::create("shine_gold_small.png", CCRect(0.5f, 0.5f, shine, 2.0f), this, 1);
     m_chest = MISprite::create(kSmallChest, CCRect(0.5f, 0.5f, k, 1.0f), this, 1);
-    if (m_arrow == nullptr || m_shine == nullptr || m_chest == nullptr) {
-        // Without its art the banner stays empty rather than half built.
-        m_building = false;
-        return;
-    }
     m_shine->runAction(CCRepeatForever::create(CCSpawn::create(
         CCRotateBy::create(4.0f, 360), CCSequence::create(CCFadeOut::create(0.66f), CCFadeIn::create(0.66f),
                                                           CCDelayTime::create(0.68f), CCFadeOut::create(0.66f),
@@ -87,12 +81,11 @@ void MainQuestSprite::build()
         nullptr)));
     m_shine->setVisible(false);
     m_shine->pauseSchedulerAndActions();
-    if (MIMenuItemImage* touch = MIMenuItemImage::create("bg_empty.png", "bg_empty.png", CCRect(0.5f, 0.5f, 1, 1), this,
-                                                         this, menu_selector(MainQuestSprite::onTouched))) {
-        MIMenu* menu = MIMenu::createWithItems(getTouchPriority(), touch, nullptr);
-        menu->setPosition(CCPointZero);
-        addChild(menu, 2);
-    }
+    MIMenuItemImage* touch = MIMenuItemImage::create("bg_empty.png", "bg_empty.png", CCRect(0.5f, 0.5f, 1, 1), this,
+                                                     this, menu_selector(MainQuestSprite::onTouched));
+    MIMenu* menu = MIMenu::createWithItems(getTouchPriority(), touch, nullptr);
+    menu->setPosition(CCPointZero);
+    addChild(menu, 2);
     m_building = false;
     updateByData();
 }
@@ -109,7 +102,6 @@ void MainQuestSprite::startArrow()
 void MainQuestSprite::updateByData()
 {
     MINode::updateByData();
-    if (m_label == nullptr || m_arrow == nullptr || m_chest == nullptr || m_shine == nullptr) return;
     QuestData* main = Player::sharedPlayer()->getMainQuest();
     Quest* quest = main != nullptr ? main->getQuest() : nullptr;
     setVisible(quest != nullptr);
@@ -142,7 +134,8 @@ void MainQuestSprite::updateByData()
 
 void MainQuestSprite::onTouched(CCObject*)
 {
-    QuestData* main = Player::sharedPlayer()->getMainQuest();
-    if (main == nullptr || main->getQuest() == nullptr || !isVisible()) return;
-    ScreenActions::send(new ProtocolQuestComplete(main, 0));
+    // Only a shown banner takes a touch (a hidden one's menu refuses it), and it is shown only with
+    // a main quest the data knows: the quest push and reply that change it are both followed by a
+    // refresh.
+    ScreenActions::send(new ProtocolQuestComplete(Player::sharedPlayer()->getMainQuest(), 0));
 }

@@ -12,7 +12,8 @@ class MISprite;
 class MainQuestSprite : public MINode
 {
 public:
-    // Laid over the rectangle, added to the parent and filled. Autoreleased; null without a parent.
+    // Laid over the rectangle (of a size, so that sizing builds it), added to the parent and filled.
+    // Autoreleased.
     static MainQuestSprite* create(const CCRect& relativeRect, int touchPriority, CCNode* parent);
 
     // A new size lays the banner out again.

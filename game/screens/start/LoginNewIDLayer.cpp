@@ -39,7 +39,7 @@ LoginNewIDLayer* LoginNewIDLayer::create(ServerInfo* server)
 
 LoginNewIDLayer::LoginNewIDLayer(ServerInfo* server) : m_server(server)
 {
-    if (m_server != nullptr) m_server->retain();
+    m_server->retain();
     setTag(kTag);
     setAnimationStyle(kScalePop);
 }
@@ -68,8 +68,7 @@ bool LoginNewIDLayer::show(int argument)
     MILabelTTF* title =
         MILabelTTF::create(getString("login_by_email"), kFont, CCRect(0.5f, 0.7072f, 1.0f, kRowHeight), this, 1, 1, 1);
     title->setColor(kGold);
-    const char* serverName = m_server != nullptr ? m_server->getName()->getCString() : "";
-    m_serverNameLabel = MILabelTTF::create(serverName, kFont, CCRect(0.5f, 0.6008f, 1.0f, kRowHeight), this, 1, 1, 1);
+    m_serverNameLabel = MILabelTTF::create(m_server->getName()->getCString(), kFont, CCRect(0.5f, 0.6008f, 1.0f, kRowHeight), this, 1, 1, 1);
     m_serverNameLabel->retain();
     m_serverNameLabel->setColor(kGold);
 
@@ -88,12 +87,11 @@ bool LoginNewIDLayer::show(int argument)
         MIScale9Sprite::create(kField, CCRect(x1, row.y, gw, kRowHeight), CCRect(15, 15, 65, 18), this, 1);
         MIEditBox* box = MIEditBox::create(CCRect(x1, row.y, 0.9f * gw, 0.06664f), getTouchPriority(), this,
                                            "bg_empty.png", CCRect(1, 1, 1, 1), 1);
-        if (box == nullptr) continue;
         box->retain();
         if (row.maxLength > 0) box->setMaxLength(row.maxLength);
         *row.box = box;
     }
-    if (m_passwordBox != nullptr) m_passwordBox->setInputFlag(kEditBoxInputFlagPassword);
+    m_passwordBox->setInputFlag(kEditBoxInputFlagPassword);
     ButtonLabelTTF* ok = ButtonLabelTTF::create(kButton, kButton, getString("ok"),
                                                 CCRect(0.5f, 0.2872f, imageWidthRatio(kButton, 0.0896f, this), 0.0896f),
                                                 getTouchPriority(), this, this, menu_selector(LoginNewIDLayer::onOkButton));
@@ -103,13 +101,13 @@ bool LoginNewIDLayer::show(int argument)
 
 void LoginNewIDLayer::onOkButton(CCObject* /*sender*/)
 {
-    const char* email = m_emailBox != nullptr ? m_emailBox->getText() : nullptr;
-    const char* password = m_passwordBox != nullptr ? m_passwordBox->getText() : nullptr;
-    if (email == nullptr || email[0] == '\0') {
+    const char* email = m_emailBox->getText();
+    const char* password = m_passwordBox->getText();
+    if (email[0] == '\0') {
         ToastSprite::showToast(getString("input_id_empty"));
         return;
     }
-    if (password == nullptr || password[0] == '\0') {
+    if (password[0] == '\0') {
         ToastSprite::showToast(getString("input_password_empty"));
         return;
     }

@@ -14,7 +14,7 @@ class LoginNewIDLayer : public StartPopupLayer
 public:
     static constexpr int kTag = ScreenTag::kEmailLogin;
 
-    // Retains the server. Autoreleased.
+    // The server the list's row chose; retained. Autoreleased.
     static LoginNewIDLayer* create(ServerInfo* server);
 
     explicit LoginNewIDLayer(ServerInfo* server);

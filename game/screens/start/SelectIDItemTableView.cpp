@@ -37,19 +37,16 @@ SelectIDItemTableView* SelectIDItemTableView::create(const CCRect& relativeRect,
 void SelectIDItemTableView::fillCell(CCTableViewCell* cell, CCObject* item)
 {
     StartTable::removeTagged(cell, {kTickTag, kFacebookTag, kLabelTag, kRemoveTag});
-    auto* account = dynamic_cast<Account*>(item);
-    if (account == nullptr) return;
+    auto* account = static_cast<Account*>(item);
     const float t = imageWidthRatio(kTick, 0.8f, cell);
     const float f = imageWidthRatio(kFacebookMark, 0.8f, cell);
     const float w = imageWidthRatio(kButton, 0.9f, cell);
-    if (account == AccountCache::sharedAccountCache()->getCurrentAccount()) {
-        if (MISprite* tick = MISprite::create(kTick, CCRect(0.05f + t / 2, 0.5f, t, 0.8f), cell, 1)) tick->setTag(kTickTag);
-    }
+    if (account == AccountCache::sharedAccountCache()->getCurrentAccount())
+        MISprite::create(kTick, CCRect(0.05f + t / 2, 0.5f, t, 0.8f), cell, 1)->setTag(kTickTag);
     CCString* facebookId = account->getFacebookId();
-    if (facebookId != nullptr && facebookId->length() > 0) {
-        if (MISprite* mark = MISprite::create(kFacebookMark, CCRect(0.05f + t + f / 2, 0.5f, f, 0.8f), cell, 1))
-            mark->setTag(kFacebookTag);
-    }
+    // An account a login added in this session has no Facebook id.
+    if (facebookId != nullptr && facebookId->length() > 0)
+        MISprite::create(kFacebookMark, CCRect(0.05f + t + f / 2, 0.5f, f, 0.8f), cell, 1)->setTag(kFacebookTag);
     ServerInfo* server = account->getServerInfo();
     const std::string text =
         safeFormat("%s %s", textOf(account->getUsername()), server != nullptr ? textOf(server->getName()) : "");
@@ -60,24 +57,21 @@ void SelectIDItemTableView::fillCell(CCTableViewCell* cell, CCObject* item)
     ButtonLabelTTF* remove =
         ButtonLabelTTF::create(kButton, kButton, getString("remove"), CCRect(0.95f - w / 2, 0.5f, w, 0.9f),
                                getTouchPriority(), cell, this, menu_selector(SelectIDItemTableView::onRemoveButton));
-    if (remove == nullptr) return;
     remove->setTag(kRemoveTag);
     remove->setTextColor(ccColor3B{255, 255, 255});
-    if (remove->getMenuItem() != nullptr) remove->getMenuItem()->setUserObject(account);
+    remove->getMenuItem()->setUserObject(account);
     // A row scrolled out of the view keeps its button from being pressed.
-    if (remove->getMenu() != nullptr) remove->getMenu()->setTouchRect(getWorldBoundingBox());
+    remove->getMenu()->setTouchRect(getWorldBoundingBox());
 }
 
 void SelectIDItemTableView::onItemTouched(CCNode* /*node*/, CCObject* item)
 {
-    StartLogin::loginWithSavedAccount(dynamic_cast<Account*>(item));
+    StartLogin::loginWithSavedAccount(static_cast<Account*>(item));
 }
 
 void SelectIDItemTableView::onRemoveButton(CCObject* sender)
 {
-    auto* button = dynamic_cast<CCNode*>(sender);
-    auto* account = button != nullptr ? dynamic_cast<Account*>(button->getUserObject()) : nullptr;
-    if (account == nullptr) return;
+    auto* account = static_cast<Account*>(static_cast<CCNode*>(sender)->getUserObject());
     MI::sharedMI()->showMessageBox(safeFormat(getString("is_remove_this_id"), textOf(account->getUsername())).c_str(), 1,
                                    0, account, kRemoveTag);
 }

@@ -64,23 +64,20 @@ bool SelectIDLayer::show(int argument)
     title->setColor(ccColor3B{255, 204, 17});
     m_table = SelectIDItemTableView::create(CCRect(0.5f, 0.51125f, 0.95f * p, 0.6345f), kVisibleRows,
                                             getTouchPriority(), this);
-    if (m_table != nullptr) {
-        m_table->retain();
-        m_table->setData(AccountCache::sharedAccountCache()->getAccounts(), 1);
-    }
+    m_table->retain();
+    m_table->setData(AccountCache::sharedAccountCache()->getAccounts(), 1);
     const auto textButton = [this, c](const char* key, float x, SEL_MenuHandler action) {
         ButtonLabelTTF* node =
             ButtonLabelTTF::create(kButton, kButton, getString(key), CCRect(x, kButtonY, c, kButtonHeight),
                                    getTouchPriority(), this, this, action);
-        if (node == nullptr) return;
         node->setTextColor(ccColor3B{255, 255, 255});
-        if (node->getLabel() != nullptr) node->getLabel()->enableShadow();
+        node->getLabel()->enableShadow();
     };
     textButton("login_by_email", 0.5f - g - c, menu_selector(SelectIDLayer::onLoginByEmail));
     MIMenuItemImage* facebook = MIMenuItemImage::create(kFacebookButton, kFacebookButton,
                                                         CCRect(0.5f, kButtonY, c, kButtonHeight), this, this,
                                                         menu_selector(SelectIDLayer::onFacebook));
-    if (facebook != nullptr) addMenuWithItems(this, getTouchPriority(), facebook, nullptr);
+    addMenuWithItems(this, getTouchPriority(), facebook, nullptr);
     textButton("register", 0.5f + g + c, menu_selector(SelectIDLayer::onRegister));
     return true;
 }
@@ -89,18 +86,18 @@ bool SelectIDLayer::handleMessageResult(int buttonTag, int messageTag, CCObject*
 {
     if (StartPopupLayer::handleMessageResult(buttonTag, messageTag, userData)) return true;
     if (buttonTag != kOkButton || messageTag != kRemoveTag) return false;
-    auto* account = dynamic_cast<Account*>(userData);
-    if (account == nullptr) return false;
+    // The box's data is the account of the row whose "remove" asked.
+    auto* account = static_cast<Account*>(userData);
     AccountCache* accounts = AccountCache::sharedAccountCache();
     if (account == accounts->getCurrentAccount()) accounts->setCurrentAccount(nullptr);
-    if (m_table != nullptr) m_table->removeItem(account);
+    m_table->removeItem(account);
     // The table takes out only rows on screen.
     CCArray* list = accounts->getAccounts();
-    if (list != nullptr && list->containsObject(account)) {
+    if (list->containsObject(account)) {
         list->removeObject(account);
-        if (m_table != nullptr) m_table->reloadData();
+        m_table->reloadData();
     }
-    if (m_table != nullptr) m_table->refreshVisibleCells();
+    m_table->refreshVisibleCells();
     return true;
 }
 

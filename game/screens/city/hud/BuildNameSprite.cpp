@@ -74,16 +74,14 @@ bool BuildNameSprite::init()
     const float dotW = imageWidthRatio("bg_red_circle.png", 1.0f, this);
     const float bubbleW = imageWidthRatio("buble_gift_blue.png", 1.5f, this);
     CCArray* levels = m_building->getLevels();
-    if (levels != nullptr && levels->count() >= 2) {
+    if (levels->count() >= 2) {
         MISprite::create("bg_text_17.png", CCRect(textW / 2, 0.5f, textW, 1.0f), this, 1);
         MILabelAtlas::setCharMap("char_map_white_frame.png", 17, 22, '-');
         m_levelLabel =
             MILabelAtlas::createWithNumber(0, CCRect(textW / 2, 0.5f, textW, 0.5f), this, 3, 1, 1, 1);
         m_levelLabel->retain();
     }
-    CCString* name = m_building->getNameImage();
-    if (name != nullptr && name->length() > 0)
-        MISprite::create(name->getCString(), CCRect(0.5f, 0.5f, 1.0f, 1.0f), this, 1);
+    MISprite::create(m_building->getNameImage()->getCString(), CCRect(0.5f, 0.5f, 1.0f, 1.0f), this, 1);
     m_redDot = retainedSprite("bg_red_circle.png", CCRect(1.0f, 1.0f, dotW, 1.0f), this);
     if (const char* bubble = bubbleImageOf(m_building->getId())) {
         m_bubble = retainedSprite(bubble, CCRect(0, 0.85f, bubbleW, 1.5f), this);

@@ -30,16 +30,10 @@ namespace {
 constexpr float kConstructionFrameSeconds = 0.1f;
 constexpr float kSmokeFrameSeconds = 0.03f;
 
-bool hasName(CCString* name)
-{
-    return name != nullptr && name->length() > 0;
-}
-
-// Pixel size of a loaded image; zero when it is not loaded.
+// Pixel size of a loaded image; zero when it is not loaded (or the data names none).
 CCSize pixelSize(CCString* image)
 {
-    CCTexture2D* texture =
-        hasName(image) ? CCTextureCache::sharedTextureCache()->textureForKey(image->getCString()) : nullptr;
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->textureForKey(image->getCString());
     if (texture == nullptr) return CCSize(0, 0);
     return CCSize(static_cast<float>(texture->getPixelsWide()), static_cast<float>(texture->getPixelsHigh()));
 }
@@ -116,11 +110,10 @@ bool BuildingSprite::init()
 
     CCString* nameImage = m_building->getNameImage();
     const float nameH = cache->getNameBgHeight() * imageHeightMax / texH;
-    const float nameW = hasName(nameImage) ? imageWidthRatio(nameImage->getCString(), nameH, this) : 0;
+    const float nameW = imageWidthRatio(nameImage->getCString(), nameH, this);
     CCString* notBuiltImage = m_building->getNotBuildImage();
     const float notBuiltH = m_building->getNotBuildHeight() * pixelSize(notBuiltImage).height / texH;
-    const float notBuiltW =
-        hasName(notBuiltImage) ? imageWidthRatio(notBuiltImage->getCString(), notBuiltH, this) : 0;
+    const float notBuiltW = imageWidthRatio(notBuiltImage->getCString(), notBuiltH, this);
     CCSpriteFrame* construction =
         CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("construction_0.png");
     const float constrH =
@@ -129,19 +122,15 @@ bool BuildingSprite::init()
     const float smokeW = frameWidthRatio("big_smoke_0.png", 1.0f, this);
 
     CCString* shadow = m_building->getShadowImage();
-    if (hasName(shadow)) {
+    if (shadow->length() > 0) {
         const CCSize size = pixelSize(shadow);
         const float sw = size.width / texW;
         const float sh = size.height / texH;
         m_shadow = retainedSprite(shadow, CCRect(sw / 2, 1 - sh / 2, sw, sh), this);
     }
-    m_image =
-        retainedSprite(m_building->getImage() != nullptr ? m_building->getImage() : CCString::create(""),
-                       CCRect(0.5f, 0.5f, 1.0f, 1.0f), this);
-    if (hasName(notBuiltImage)) {
-        m_notBuiltImage = retainedSprite(
-            notBuiltImage, CCRect(0.5f, m_building->getNotBuildImagePosY(), notBuiltW, notBuiltH), this);
-    }
+    m_image = retainedSprite(m_building->getImage(), CCRect(0.5f, 0.5f, 1.0f, 1.0f), this);
+    m_notBuiltImage =
+        retainedSprite(notBuiltImage, CCRect(0.5f, m_building->getNotBuildImagePosY(), notBuiltW, notBuiltH), this);
     const float namePosY = m_building->getNamePosY();
     m_name =
         BuildNameSprite::create(m_building, CCRect(0.5f, namePosY, nameW, nameH), getTouchPriority(), this);
@@ -158,9 +147,8 @@ bool BuildingSprite::init()
 
     m_effects = new CCArray();
     CCArray* params = m_building->getGfxEffectParams();
-    for (unsigned int i = 0; params != nullptr && i < params->count(); ++i) {
-        auto* param = dynamic_cast<GfxEffectParam*>(params->objectAtIndex(i));
-        MIEffect* effect = param != nullptr ? param->createEffect(this) : nullptr;
+    for (unsigned int i = 0; i < params->count(); ++i) {
+        MIEffect* effect = static_cast<GfxEffectParam*>(params->objectAtIndex(i))->createEffect(this);
         if (effect != nullptr) m_effects->addObject(effect);
     }
 
@@ -195,7 +183,7 @@ void BuildingSprite::updateByData()
     if (m_shadow != nullptr) m_shadow->setVisible(built);
     m_image->setVisible(built);
     m_name->setVisible(built);
-    if (m_notBuiltImage != nullptr) m_notBuiltImage->setVisible(!built);
+    m_notBuiltImage->setVisible(!built);
     m_notBuiltName->setVisible(!built);
     for (unsigned int i = 0; i < m_effects->count(); ++i) {
         auto* effect = static_cast<CCNode*>(m_effects->objectAtIndex(i));

@@ -39,10 +39,9 @@ constexpr float kSmokeFrameSeconds = 0.03f;
 // conversion is used.
 const char* walkFormatOf(Troop* troop)
 {
-    CCString* format = troop != nullptr ? troop->getAnimation() : nullptr;
+    const char* format = troop->getAnimation()->getCString();
     static constexpr MISafeFormat::Kind kInt[] = {MISafeFormat::Kind::Int};
-    if (format == nullptr || !MISafeFormat::matches(format->getCString(), kInt, 1)) return nullptr;
-    return format->getCString();
+    return MISafeFormat::matches(format, kInt, 1) ? format : nullptr;
 }
 
 int32_t soldierZOrder()
@@ -50,11 +49,11 @@ int32_t soldierZOrder()
     return BuildingCache::sharedBuildingCache()->getSoldierZOrder();
 }
 
+// The container always has children: its two backgrounds.
 void forEachChild(CCNode* node, const auto& action)
 {
     CCArray* children = node->getChildren();
-    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i)
-        action(static_cast<CCNode*>(children->objectAtIndex(i)));
+    for (unsigned int i = 0; i < children->count(); ++i) action(static_cast<CCNode*>(children->objectAtIndex(i)));
 }
 
 }  // namespace
@@ -106,8 +105,7 @@ bool MyCityBackgroundContainer::init()
     }
     if (troops->count() == 0) return true;
     for (int i = 0; i < kSoldierCount; ++i) {
-        auto index = static_cast<unsigned int>(MIRandom::unit() * static_cast<float>(troops->count()));
-        if (index >= troops->count()) index = troops->count() - 1;
+        const auto index = static_cast<unsigned int>(MIRandom::unit() * static_cast<float>(troops->count()));
         auto* troop = static_cast<Troop*>(troops->objectAtIndex(index));
         const float x = MIRandom::unit();
         walkSoldier(addSoldier(troop, x, kSoldierHeight));
@@ -145,7 +143,7 @@ void MyCityBackgroundContainer::walkSoldier(CCNode* soldier)
     const float duration = static_cast<float>(steps) * kStepSeconds;
 
     CCFiniteTimeAction* move = CCMoveBy::create(duration, CCPoint(dx, 0));
-    auto* troop = dynamic_cast<Troop*>(soldier->getUserObject());
+    auto* troop = static_cast<Troop*>(soldier->getUserObject());
     CCAnimate* walk =
         steps > 0 ? createFrameAnimate(walkFormatOf(troop), kWalkFrameCount, kWalkFrameSeconds) : nullptr;
     if (walk != nullptr)
@@ -165,10 +163,8 @@ void MyCityBackgroundContainer::upgradeSoldiers(Troop* troop)
     soldiers->addObjectsFromArray(m_soldiers);
     for (unsigned int i = 0; i < soldiers->count(); ++i) {
         auto* old = static_cast<CCNode*>(soldiers->objectAtIndex(i));
-        auto* current = dynamic_cast<Troop*>(old->getUserObject());
-        if (current == nullptr || current->getType() != troop->getType() ||
-            current->getTier() >= troop->getTier())
-            continue;
+        auto* current = static_cast<Troop*>(old->getUserObject());
+        if (current->getType() != troop->getType() || current->getTier() >= troop->getTier()) continue;
         const float x = old->getPositionX();
         CCSprite* soldier = addSoldier(troop, 0, kUpgradedSoldierHeight);
         soldier->setPositionX(x);

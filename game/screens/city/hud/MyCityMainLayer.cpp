@@ -62,7 +62,7 @@ MyCityMainLayer::MyCityMainLayer()
         auto* building = static_cast<Building*>(buildings->objectAtIndex(i));
         for (CCString* name : {building->getImage(), building->getNameImage(), building->getNotBuildImage(),
                                building->getShadowImage()}) {
-            if (name != nullptr && name->length() > 0) addImageResource(name->getCString(), false);
+            if (name->length() > 0) addImageResource(name->getCString(), false);
         }
     }
     for (const char* image : {"building_1_effect_0.png", "building_2_effect_0.png", "building_3_effect_0.png",
@@ -104,13 +104,11 @@ void MyCityMainLayer::onEnterTransitionDidFinish()
 {
     StartupPhase::mark("animation end: fade to the next screen");
     BrennmarMainLayer::onEnterTransitionDidFinish();
-    if (m_background == nullptr) {
-        m_background = MyCityBackgroundLayer::create(this);
-        m_background->retain();
-        // The HUD, added after the city, draws above it.
-        m_foreground = ScreenSeams::createPiece(ScreenNames::kMyCityForegroundLayer, {CCRect(0.5f, 0.5f, 1, 1), this});
-        if (m_foreground != nullptr) m_foreground->retain();
-    }
+    m_background = MyCityBackgroundLayer::create(this);
+    m_background->retain();
+    // The HUD, added after the city, draws above it.
+    m_foreground = ScreenSeams::createPiece(ScreenNames::kMyCityForegroundLayer, {CCRect(0.5f, 0.5f, 1, 1), this});
+    m_foreground->retain();
     if (!runEnterAction() && getChildByTag(kFeatureTipTag) == nullptr) offerPromptOrDailyReward();
     MI::sharedMI()->playBackgroundMusic("city.mp3", true);
     StartupPhase::mark("city built");
@@ -205,15 +203,15 @@ bool MyCityMainLayer::handleNetworkResult(MIProtocol* protocol)
 
 void MyCityMainLayer::onPopupShown()
 {
-    if (m_foreground != nullptr) m_foreground->setVisible(false);
-    if (m_background != nullptr) m_background->hideCity();
+    m_foreground->setVisible(false);
+    m_background->hideCity();
 }
 
 void MyCityMainLayer::onAllPopupsClosed()
 {
-    if (m_foreground != nullptr) m_foreground->setVisible(true);
-    if (m_background != nullptr) m_background->showCity();
-    if (m_foreground == nullptr || m_foreground->getChildByTag(kPendingOrderListTag) == nullptr) return;
+    m_foreground->setVisible(true);
+    m_background->showCity();
+    if (m_foreground->getChildByTag(kPendingOrderListTag) == nullptr) return;
     FeatureTipGroup* group =
         FeatureUnlockCache::sharedFeatureUnlockCache()->findTriggeredTipGroup(kPendingOrderListTag, -1);
     Player* player = Player::sharedPlayer();

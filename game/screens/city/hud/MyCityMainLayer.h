@@ -13,7 +13,9 @@ class MyCityBackgroundLayer;
 // screen left, else one first-time prompt (bind account, rate, share) or the daily reward.
 // Screens of other areas it reaches by class name: the HUD node "MyCityForegroundLayer" (value 0,
 // object this layer, its parent), and the popups "GearForgePopupLayer", "SettingsPopupLayer" and
-// "DailyRewardPopupLayer" (value 0, no object).
+// "DailyRewardPopupLayer" (value 0, no object). The HUD's area is registered before any city is
+// made, as the launch registers every area; the city and its HUD are built once, when it enters,
+// before any popup can open on it.
 class MyCityMainLayer : public BrennmarMainLayer
 {
 public:
@@ -42,8 +44,8 @@ public:
     void onPopupShown() override;
     void onAllPopupsClosed() override;
 
+    // Both null until the city has entered.
     MyCityBackgroundLayer* getBackgroundLayer() const { return m_background; }
-    // Null until the HUD's area has registered it.
     CCNode* getForegroundLayer() const { return m_foreground; }
 
 private:

@@ -10,6 +10,7 @@
 #include "data/city/Building.h"
 #include "data/city/BuildingCache.h"
 #include "data/city/BuildingData.h"
+#include "data/city/ResearchCache.h"
 #include "data/city/ResearchData.h"
 #include "data/troops/Troop.h"
 #include "data/troops/TroopCache.h"
@@ -50,6 +51,7 @@
 #include "protocol/city/ProtocolBuildingQueryStronghold.h"
 #include "protocol/city/ProtocolBuildingQueryWonder.h"
 #include "protocol/city/ProtocolPrisonerQuery.h"
+#include "scene/CCSpriteFrameCache.h"
 #include "screens/GameScreens.h"
 #include "screens/city/hud/BuildNameSprite.h"
 #include "screens/city/hud/BuildingSprite.h"
@@ -669,6 +671,52 @@ TEST_F(MyCityMainLayerTest, AResearchThatUnlocksABetterTroopTurnsItsWalkersIntoI
     EXPECT_EQ(street->getChildren()->count(), children);
 }
 
+// The walkers' frame names come from troops.xml and the troops a research unlocks from
+// researches.xml, both downloaded: a name that is not one integer conversion is never used, and a
+// troop the file lacks turns nobody.
+TEST_F(MyCityMainLayerTest, AResearchUnlockingATroopWithoutUsableFramesOrData)
+{
+    std::string troops = SampleBundle::sampleFile("troops.xml");
+    const std::string knight = "knight_walk_%d.png";
+    ASSERT_NE(troops.find(knight), std::string::npos);
+    troops.replace(troops.find(knight), knight.size(), "knight_walk_%s.png");
+    data->bundle.download("troops.xml", troops);
+    ASSERT_EQ(TroopCache::sharedTroopCache()->load(), 1);
+    // Its second level unlocks a troop no file has.
+    std::string researches = SampleBundle::sampleFile("researches.xml");
+    const std::string unlock = "<effect type=\"troop_unlock\" param=\"2\" sub_param=\"0\"/>";
+    const size_t second = researches.find(unlock, researches.find(unlock) + 1);
+    ASSERT_NE(second, std::string::npos);
+    researches.replace(second, unlock.size(), "<effect type=\"troop_unlock\" param=\"99\" sub_param=\"0\"/>");
+    data->bundle.download("researches.xml", researches);
+    ASSERT_EQ(ResearchCache::sharedResearchCache()->load(), 1);
+
+    setLevel(0, 3);
+    fallback = 0.1f;  // every soldier a swordsman
+    auto* research = new ResearchData();
+    MISocketBuffer* buffer = Wire().i32(102).i32(0).buffer();
+    research->readFromBuffer(buffer);
+    buffer->release();
+    Player::sharedPlayer()->getResearches()->addObject(research);
+    research->release();
+    MyCityMainLayer* city = enterCity();
+    ASSERT_NE(city, nullptr);
+    MyCityBackgroundContainer* street = containerOf(city);
+    ASSERT_EQ(street->getSoldiers()->count(), 5u);
+    for (const int32_t level : {1, 2}) {
+        SCOPED_TRACE(level);
+        MIProtocol* push = decodePush(51002, Wire().i32(1).i32(4 + level).i32(102).i32(level));
+        ASSERT_NE(push, nullptr);
+        city->handleNotify(push);
+        push->release();
+        ASSERT_EQ(street->getSoldiers()->count(), 5u);
+        for (unsigned i = 0; i < 5; ++i) {
+            auto* soldier = static_cast<CCNode*>(street->getSoldiers()->objectAtIndex(i));
+            EXPECT_EQ(static_cast<Troop*>(soldier->getUserObject())->getId(), 1);
+        }
+    }
+}
+
 TEST_F(MyCityMainLayerTest, OneFirstTimePromptPerEntryElseTheDailyReward)
 {
     struct Case
@@ -995,6 +1043,68 @@ TEST_F(MyCityMainLayerTest, AMissingPictureNeverKeepsTheCityFromAppearing)
     EXPECT_TRUE(showsAt(spriteOf(city, 0)->getImageSprite()));
     const std::vector<std::string> missing = takeMissingPictures();
     EXPECT_EQ(missing, std::vector<std::string>{"MISprite: image market.png is not loaded"});
+}
+
+// The building sheet's picture cannot be read: no construction frames and no smoke, so the city
+// shows buildings, building or changing level, without their animations.
+TEST_F(MyCityMainLayerTest, WithoutTheBuildingSheetBuildingsStandWithoutConstructionOrSmoke)
+{
+    BrennmarMI::setLoadingLayerFactory([] { return new MILoadingLayer(); });
+    setLevel(0, 3);
+    setLevel(5, 1);
+    addBuildOrder(8, 5, 2);
+    data->bundle.download("building_ani_res.png", "not a picture");
+    MI::sharedMI()->replaceMainLayer(MyCityMainLayer::create(), nullptr);
+    MyCityMainLayer* city = nullptr;
+    for (int i = 0; i < 600 && city == nullptr; ++i) {
+        tick();
+        city = dynamic_cast<MyCityMainLayer*>(MIMainLayer::getCurrentMainLayer());
+    }
+    ASSERT_NE(city, nullptr);
+    for (int i = 0; i < 60; ++i) tick();
+    EXPECT_EQ(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("construction_0.png"), nullptr);
+    BuildingSprite* prison = spriteOf(city, 5);
+    ASSERT_NE(prison, nullptr);
+    EXPECT_EQ(prison->getUpgradeAnimation()->getActionByTag(BuildingSprite::kConstructionActionTag), nullptr);
+    setLevel(5, 2);
+    prison->updateByData();
+    EXPECT_EQ(prison->getSmokeSprite()->getActionByTag(BuildingSprite::kSmokeActionTag), nullptr);
+    for (int i = 0; i < 30; ++i) tick();
+    EXPECT_TRUE(prison->getImageSprite()->isVisible());
+    takeMissingPictures();
+}
+
+// The sparks of a construction come from a particle file the bundle may bring broken: the
+// construction runs on without them.
+TEST_F(MyCityMainLayerTest, AConstructionRunsOnWhenItsSparksCannotBeRead)
+{
+    data->bundle.download("spark.plist", "not a particle file");
+    setLevel(0, 3);
+    setLevel(5, 1);
+    addBuildOrder(8, 5, 2);
+    MyCityMainLayer* city = enterCity();
+    ASSERT_NE(city, nullptr);
+    BuildingSprite* prison = spriteOf(city, 5);
+    ASSERT_NE(prison, nullptr);
+    const unsigned children = prison->getChildren()->count();
+    // Past another cycle, which would have given sparks.
+    for (int i = 0; i < 40; ++i) tick();
+    EXPECT_NE(prison->getUpgradeAnimation()->getActionByTag(BuildingSprite::kConstructionActionTag), nullptr);
+    EXPECT_EQ(prison->getChildren()->count(), children);
+}
+
+// A buildings.xml that failed to load at start-up leaves no building list: the city still comes,
+// its street without buildings.
+TEST_F(MyCityMainLayerTest, WithoutTheBuildingListTheCityComesWithItsStreetAlone)
+{
+    BuildingCache::sharedBuildingCache()->unload();
+    ASSERT_EQ(BuildingCache::sharedBuildingCache()->getBuildings(), nullptr);
+    MyCityMainLayer* city = enterCity();
+    ASSERT_NE(city, nullptr);
+    CCArray* children = containerOf(city)->getChildren();
+    for (unsigned i = 0; i < children->count(); ++i)
+        EXPECT_EQ(dynamic_cast<BuildingSprite*>(children->objectAtIndex(i)), nullptr);
+    EXPECT_EQ(containerOf(city)->getSoldiers()->count(), 5u);
 }
 
 TEST_F(MyCityMainLayerTest, ABuildingPuffsWhenItsLevelChangesAndBuildsWhileItsOrderRuns)

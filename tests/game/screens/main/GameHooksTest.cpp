@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "support/Patience.h"
 #include "data/GameData.h"
@@ -10,6 +12,7 @@
 #include "data/chat/BanWordCache.h"
 #include "data/items/ItemCache.h"
 #include "data/items/Shop.h"
+#include "data/items/ShopGroup.h"
 #include "framework/net/MISocket.h"
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/ChangeContentPopupLayer.h"
@@ -30,7 +33,9 @@
 #include "platform/linux/CCEditBoxImplLinux.h"
 #include "platform/linux/LinuxTextField.h"
 #include "protocol/alliance/ProtocolAllianceChangeRecruitType.h"
+#include "screens/common/ScreenNames.h"
 #include "screens/main/GameHooks.h"
+#include "screens/main/ScreenSeams.h"
 #include "support/LoopbackServer.h"
 #include "support/PlayerHero.h"
 
@@ -95,6 +100,31 @@ TEST_F(GameHooksTest, ACostLineShowsThePlayersAmountAndTurnsNormalWhenItIsReache
     CapturedLog log;
     cost->onPlusButton(nullptr);
     EXPECT_NE(log.take().find("not built yet: PurchasePopupLayer"), std::string::npos);
+}
+
+// The plus button asks for the purchase popup of the group that sells the property; a served shop
+// without that group has nothing to offer.
+TEST_F(GameHooksTest, ThePlusButtonOpensTheGroupThatSellsThePropertyWhenTheShopHasIt)
+{
+    std::vector<CCObject*> asked;
+    ScreenSeams::setPopup(ScreenNames::kPurchasePopupLayer, [&asked](int32_t, CCObject* group) -> MIPopupLayer* {
+        asked.push_back(group);
+        return nullptr;
+    });
+    const std::unique_ptr<void, void (*)(void*)> unregister(
+        &asked, [](void*) { ScreenSeams::setPopup(ScreenNames::kPurchasePopupLayer, nullptr); });
+    const int32_t food = 800001;
+    CostSprite* cost = CostSprite::create(food, 500, 0, 2, CCRect(0.5f, 0.5f, 0.5f, 0.1f), -2, mainLayer);
+    cost->onPlusButton(nullptr);
+    ShopGroup* seller = Shop::sharedShop()->getShopGroup(Shop::shopGroupTypeForId(food));
+    ASSERT_NE(seller, nullptr);
+    EXPECT_EQ(asked, std::vector<CCObject*>{seller});
+
+    asked.clear();
+    folders.resources.write("shop.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<shop></shop>\n");
+    ASSERT_EQ(Shop::sharedShop()->load(), 1);
+    cost->onPlusButton(nullptr);
+    EXPECT_TRUE(asked.empty());
 }
 
 TEST_F(GameHooksTest, TheRenamePopupRefusesABannedWordOfTheSampleList)
@@ -281,9 +311,6 @@ TEST_F(GameHooksTest, ARewardIsShownByItsKindAndRemovingTheHooksLeavesTheWidgets
     EXPECT_TRUE(sprite->isVisible());
     EXPECT_TRUE(usesImage(sprite->getIcon(), "tag_food.png"));
     EXPECT_EQ(sprite->getFrame(), nullptr);
-    // Something that is not a reward hides the widget.
-    sprite->setReward(player);
-    EXPECT_FALSE(sprite->isVisible());
 
     removeGameHooks();
     sprite->setReward(food);

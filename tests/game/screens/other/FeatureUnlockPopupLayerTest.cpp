@@ -103,4 +103,39 @@ TEST_F(FeatureUnlockPopupLayerTest, ThreeFeaturesMakeOneCentredRowAtTheFirstPict
     EXPECT_TRUE(shows(popup, "Casino"));
 }
 
+// A downloaded file may give a feature no picture, or a level no feature: the popup shows the name
+// alone, or the banner alone, and closes as usual.
+TEST_F(FeatureUnlockPopupLayerTest, AFeatureWithoutAPictureShowsItsNameAndALevelWithoutFeaturesTheBanner)
+{
+    data->bundle.download("feature_unlock.xml",
+                          "<feature_unlock share_stronghold_level=\"6\" rate_stronghold_level=\"5\" "
+                          "bind_account_stronghold_level=\"4\">"
+                          "<feature_unlock_level building_id=\"0\" level=\"3\">"
+                          "<feature_unlock image=\"\" name=\"Rally\" feature=\"rally\"/></feature_unlock_level>"
+                          "<feature_unlock_level building_id=\"0\" level=\"4\"></feature_unlock_level>"
+                          "</feature_unlock>");
+    ASSERT_EQ(FeatureUnlockCache::sharedFeatureUnlockCache()->load(), 1);
+    const struct
+    {
+        int32_t level;
+        size_t shines;
+        const char* name;
+    } cases[] = {{3, 1, "Rally"}, {4, 0, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        completeStronghold(c.level);
+        auto* popup = popupOf<FeatureUnlockPopupLayer>();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(spritesWith(popup, "text_feature_unlocked.png").size(), 1u);
+        EXPECT_EQ(spritesWith(popup, "shine_orange.png").size(), c.shines);
+        if (c.name != nullptr) {
+            EXPECT_TRUE(shows(popup, c.name));
+        }
+        popup->onCloseButton();
+        for (int i = 0; i < 30; ++i) tick();
+        EXPECT_EQ(popupOf<FeatureUnlockPopupLayer>(), nullptr);
+    }
+    EXPECT_TRUE(takeMissingPictures().empty());
+}
+
 }  // namespace

@@ -28,6 +28,7 @@
 #include "game/framework/net/SocketTestSupport.h"
 #include "game/screens/main/MainScreenTestSupport.h"
 #include "model/account/Account.h"
+#include "model/Player.h"
 #include "model/account/AccountCache.h"
 #include "scene/extensions/CCTableViewCell.h"
 #include "screens/GameScreens.h"
@@ -318,6 +319,12 @@ TEST_F(WelcomePopupLayerTest, AnAccountOfAServerNoLongerListedAndNoServerListCon
     EXPECT_EQ(server.frames().size(), before);
     EXPECT_EQ(MISocket::sharedSocket()->isConnected(), false);
     removeMessageBoxes(screen);
+    // Its row in the saved list names the account without a server.
+    SelectIDLayer* list = openAccountList();
+    ASSERT_NE(list, nullptr);
+    const std::vector<std::string> rows = textsBelow(list->getTable());
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "carol@example.com "), rows.end());
+    list->removeFromParentAndCleanup(true);
     MISocket::resetShared();
     welcome->removeFromParentAndCleanup(true);
 
@@ -495,6 +502,31 @@ TEST_F(WelcomePopupLayerTest, StartAreaTextsKeepTheirBoxesAndFonts)
     EXPECT_NEAR(box.size.height, size.height, 1);
     EXPECT_NEAR(label->getFontSize(), 0.4f * size.height * g_globalFontScale, 0.01f);
     EXPECT_EQ(label->getHorizontalAlignment(), 0);
+}
+
+// A login by name and password saves its account without a Facebook id: its row has no mark.
+TEST_F(WelcomePopupLayerTest, AnAccountALoginAddedIsListedWithoutAFacebookMark)
+{
+    saveAccounts({{1, 1, "erin@example.com", "secret5", "fb-5"}}, 1);
+    Player* player = Player::create();
+    player->setUsername(CCString::create("ivan@example.com"));
+    Player::setSharedPlayer(player);
+    player->release();
+    const bool found = AccountCache::sharedAccountCache()->findOrAddAccount(serverAt(0));
+    Player::setSharedPlayer(nullptr);
+    ASSERT_FALSE(found);
+    showWelcome();
+    SelectIDLayer* list = openAccountList();
+    ASSERT_NE(list, nullptr);
+    // The new account comes first, current.
+    CCTableViewCell* row = list->getTable()->cellAtIndex(0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->getChildByTag(SelectIDItemTableView::kFacebookTag), nullptr);
+    EXPECT_NE(row->getChildByTag(SelectIDItemTableView::kTickTag), nullptr);
+    auto* label = dynamic_cast<CCLabelTTF*>(row->getChildByTag(SelectIDItemTableView::kLabelTag));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(std::string(label->getString()).rfind("ivan@example.com ", 0), 0u);
+    EXPECT_NE(list->getTable()->cellAtIndex(1)->getChildByTag(SelectIDItemTableView::kFacebookTag), nullptr);
 }
 
 TEST_F(WelcomePopupLayerTest, RemovingTheCurrentAccountClearsIt)
