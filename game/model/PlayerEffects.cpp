@@ -120,7 +120,10 @@ int64_t Player::getHeroSkillEffectValue(int32_t type) const
 
 int64_t Player::getVIPEffectValue(int32_t type) const
 {
-    VIP* vip = VIPCache::sharedVIPCache()->getVIPForGoldCharged(sharedPlayer()->getGoldCharged());
+    // A push before the first login brings a stand-in's resources up to date: no current player.
+    Player* current = sharedPlayer();
+    if (current == nullptr) return 0;
+    VIP* vip = VIPCache::sharedVIPCache()->getVIPForGoldCharged(current->getGoldCharged());
     return vip != nullptr ? sumEffects(vip->getEffects(), type) : 0;
 }
 

@@ -9,6 +9,7 @@
 #include "framework/net/MISocketBuffer.h"
 #include "model/casino/Blackjack.h"
 #include "model/Chat.h"
+#include "model/Hero.h"
 #include "model/ModelRead.h"
 #include "model/push/NoticeGroup.h"
 #include "model/orders/PendingOrder.h"
@@ -172,6 +173,14 @@ bool gemShop(MISocketBuffer* buffer, Player* player)
     player->setGemShopRefreshCount(refreshCount);
     player->setGemShopTime(ModelRead::endTimeAfter(untilChange));
     return true;
+}
+
+Hero* hero(int32_t code)
+{
+    Player* current = Player::sharedPlayer();
+    if (current != nullptr) return current->getHero();
+    CCLog("message %d arrived without a current player", code);
+    return nullptr;
 }
 
 bool named(MISocketBuffer* buffer, CCString*& slot, NoticeGroup* notices)

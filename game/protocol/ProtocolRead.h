@@ -9,6 +9,7 @@
 
 class Blackjack;
 class CCString;
+class Hero;
 class MISocketBuffer;
 class NoticeGroup;
 class PendingOrder;
@@ -63,6 +64,9 @@ bool gemShopItems(MISocketBuffer* buffer, Player* player);
 // int32 merchant relation, int32 refresh count, int64 ms until the offers change and the
 // offers; stored once read whole.
 bool gemShop(MISocketBuffer* buffer, Player* player);
+// The current player's hero (a player always has one after login); null, logged with the code,
+// for a push that comes before the first login.
+Hero* hero(int32_t code);
 // A string, then notices into the group (applied while read) when there is a group; the string
 // goes into the slot only when both were read whole.
 bool named(MISocketBuffer* buffer, CCString*& slot, NoticeGroup* notices = nullptr);

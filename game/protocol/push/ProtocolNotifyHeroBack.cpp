@@ -3,7 +3,6 @@
 #include "core/CCString.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/Hero.h"
-#include "model/Player.h"
 #include "protocol/ProtocolRead.h"
 
 ProtocolNotifyHeroBack::ProtocolNotifyHeroBack(MISocketBuffer* buffer) : MIProtocolNotify(buffer)
@@ -20,5 +19,5 @@ void ProtocolNotifyHeroBack::onSuccess()
 {
     MISocketBuffer* buffer = getReceiveBuffer();
     if (!ProtocolRead::named(buffer, m_name)) return;
-    Player::sharedPlayer()->getHero()->setCaptured(false);
+    if (Hero* hero = ProtocolRead::hero(kCode)) hero->setCaptured(false);
 }

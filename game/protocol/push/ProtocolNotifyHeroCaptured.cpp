@@ -4,7 +4,6 @@
 #include "framework/MIUtils.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/Hero.h"
-#include "model/Player.h"
 #include "protocol/ProtocolRead.h"
 
 ProtocolNotifyHeroCaptured::ProtocolNotifyHeroCaptured(MISocketBuffer* buffer) : MIProtocolNotify(buffer)
@@ -21,7 +20,8 @@ void ProtocolNotifyHeroCaptured::onSuccess()
 {
     MISocketBuffer* buffer = getReceiveBuffer();
     if (!ProtocolRead::named(buffer, m_name)) return;
-    Hero* hero = Player::sharedPlayer()->getHero();
-    hero->setCaptured(true);
-    hero->setCaptureTime(currentTimeMillis());
+    if (Hero* hero = ProtocolRead::hero(kCode)) {
+        hero->setCaptured(true);
+        hero->setCaptureTime(currentTimeMillis());
+    }
 }

@@ -3,7 +3,6 @@
 #include "core/CCString.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/Hero.h"
-#include "model/Player.h"
 #include "model/push/NoticeGroup.h"
 #include "protocol/ProtocolRead.h"
 
@@ -26,5 +25,5 @@ void ProtocolNotifyHeroExecuted::onSuccess()
         if (!buffer->isOverrun()) markMalformed();
         return;
     }
-    Player::sharedPlayer()->getHero()->setCaptured(false);
+    if (Hero* hero = ProtocolRead::hero(kCode)) hero->setCaptured(false);
 }

@@ -2,7 +2,7 @@
 
 #include "framework/net/MISocketBuffer.h"
 #include "model/Hero.h"
-#include "model/Player.h"
+#include "protocol/ProtocolRead.h"
 
 void ProtocolNotifyHeroExp::onSuccess()
 {
@@ -11,7 +11,8 @@ void ProtocolNotifyHeroExp::onSuccess()
     const int64_t experience = buffer->readInt64();
     const int32_t skillPoints = buffer->readInt32();
     if (buffer->isOverrun()) return;
-    Hero* hero = Player::sharedPlayer()->getHero();
+    Hero* hero = ProtocolRead::hero(kCode);
+    if (hero == nullptr) return;
     m_oldLevel = hero->getLevel();
     m_oldSkillPoints = hero->getSkillPoints();
     m_levelUp = m_oldLevel < level;

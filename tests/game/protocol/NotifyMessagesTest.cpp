@@ -314,6 +314,23 @@ TEST_F(NotifyMessagesTest, HeroExperienceKeepsTheOldValuesAndTellsALevelUp)
     });
 }
 
+// The server's bytes may come before the login's reply: with no current player yet, the hero
+// pushes change nothing and an order push brings only a stand-in up to date.
+TEST_F(NotifyMessagesTest, PushesBeforeTheFirstLoginReachNoPlayer)
+{
+    Player::setSharedPlayer(nullptr);
+    const std::pair<int32_t, Wire> pushes[] = {
+        {51013, Wire().str("someone")},       {51011, Wire().str("someone")},
+        {51014, Wire().str("someone")},       {51015, Wire().str("someone").add(wire::goldNotice(1, 5))},
+        {51018, Wire().i32(5).i64(10).i32(4)}, {51002, Wire().i32(0).i32(11).i32(1).i32(3)},
+    };
+    for (const auto& [code, fields] : pushes) {
+        SCOPED_TRACE(code);
+        withPush(code, fields, [](MIProtocol*) {});
+        EXPECT_EQ(Player::sharedPlayer(), nullptr);
+    }
+}
+
 // Pushes cut inside their last field: a failure, with nothing after the cut applied.
 TEST_F(NotifyMessagesTest, APushCutShortIsAFailureThatAppliesNothingAfterTheCut)
 {
