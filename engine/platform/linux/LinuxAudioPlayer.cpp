@@ -6,8 +6,10 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 
 #include "platform/linux/LinuxAudioDecoder.h"
@@ -23,6 +25,24 @@ constexpr size_t kChunkBytes = 16384;
 constexpr auto kFeedInterval = std::chrono::milliseconds(20);
 
 std::atomic<bool> g_manualFeeding{false};
+
+// The players whose feeder thread runs. A feeder still running when the process exits would go on
+// posting to the pump and calling the sound library while both are taken down: the exit ends the
+// feeders listed here first. Taken before a player's own locks.
+struct Feeders
+{
+    std::mutex mutex;
+    std::vector<LinuxAudioPlayer*> players;
+};
+
+Feeders& feeders()
+{
+    static Feeders list;
+    return list;
+}
+
+// Set once the exit has ended the feeders: no feeder starts after that.
+std::atomic<bool> g_feedersEnded{false};
 
 // Makes the player's context current on this thread only, leaving the effects' context alone.
 class ThreadContext
@@ -134,12 +154,13 @@ bool LinuxAudioPlayer::open(const std::string& path, std::string* error)
 
 LinuxAudioPlayer::~LinuxAudioPlayer()
 {
-    {
-        std::lock_guard<std::mutex> lock(feederMutex_);
-        quit_ = true;
+    // Once the exit has ended the feeders, the list may be gone.
+    if (!g_feedersEnded) {
+        Feeders& list = feeders();
+        std::lock_guard<std::mutex> lock(list.mutex);
+        list.players.erase(std::remove(list.players.begin(), list.players.end(), this), list.players.end());
     }
-    feederWake_.notify_all();
-    if (feeder_.joinable()) feeder_.join();
+    endFeeder();
     // Nothing can post for this player any more; what it posted must not run.
     LinuxAudioPump::sharedPump()->cancel(this);
     LinuxAudioSession::sharedInstance()->removePlayer(this);
@@ -346,10 +367,46 @@ void LinuxAudioPlayer::feed()
 
 void LinuxAudioPlayer::startFeeder()
 {
-    if (g_manualFeeding) return;
+    if (g_manualFeeding || g_feedersEnded) return;
+    // What a feeder uses is made before the exit's handler is registered, so that it is destroyed
+    // only after the handler has ended the feeders.
+    static const bool endedAtExit = [] {
+        feeders();
+        LinuxAudioPump::sharedPump();
+        return std::atexit(&LinuxAudioPlayer::endFeedersAtExit) == 0;
+    }();
+    static_cast<void>(endedAtExit);
+    Feeders& list = feeders();
+    std::lock_guard<std::mutex> listLock(list.mutex);
+    if (g_feedersEnded) return;
     std::lock_guard<std::mutex> lock(feederMutex_);
     if (feeder_.joinable() || quit_) return;
+    list.players.push_back(this);
     feeder_ = std::thread([this] { feederLoop(); });
+}
+
+void LinuxAudioPlayer::endFeeder()
+{
+    {
+        std::lock_guard<std::mutex> lock(feederMutex_);
+        quit_ = true;
+    }
+    feederWake_.notify_all();
+    if (feeder_.joinable()) feeder_.join();
+}
+
+void LinuxAudioPlayer::endFeedersAtExit()
+{
+    Feeders& list = feeders();
+    // Held throughout: a player going meanwhile waits here before it touches its feeder.
+    std::lock_guard<std::mutex> lock(list.mutex);
+    g_feedersEnded = true;
+    for (LinuxAudioPlayer* player : list.players) {
+        player->endFeeder();
+        // Nothing refills its queue any more: the music stops rather than run dry.
+        player->stop();
+    }
+    list.players.clear();
 }
 
 void LinuxAudioPlayer::feederLoop()

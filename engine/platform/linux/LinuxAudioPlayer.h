@@ -84,6 +84,10 @@ private:
     void resetToStart();
     void startFeeder();
     void feederLoop();
+    // Tells the feeder to quit and waits for it; it starts no more.
+    void endFeeder();
+    // At the process's exit, before the pump and the sound library are taken down.
+    static void endFeedersAtExit();
 
     std::unique_ptr<LinuxAudioDecoder> decoder_;
     void* device_ = nullptr;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -266,6 +268,33 @@ TEST(LinuxAudioPlayerFeederTest, PlaysOnTheDefaultOutputAndStopsItsFeederWhenItG
     ASSERT_TRUE(p->play());
     p.reset();
     LinuxAudioPump::sharedPump()->drain();
+}
+
+// A process that exits while music plays, as the game does from any screen: the feeder must be
+// ended before the pump it posts to and the sound library are taken down, or it writes to them
+// after they are gone. The child's own exit handler, registered before any audio, runs after the
+// pump is destroyed and finds the music still playing when nothing ended its feeder.
+TEST(LinuxAudioPlayerFeederDeathTest, TheProcessExitEndsTheFeedersBeforeThePumpGoes)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TemporaryFolder folder;
+    const std::string path = folder.write("m.wav", wave(1, 22050, 16, rampPcm(2205, 1, 16)));
+    EXPECT_EXIT(
+        {
+            // Left to the exit, as the game's music is: the process ends with it.
+            static LinuxAudioPlayer* playing = nullptr;
+            std::atexit([] {
+                if (playing != nullptr && playing->isPlaying()) std::_Exit(3);
+            });
+            playing = LinuxAudioPlayer::create(path, nullptr).release();
+            if (playing == nullptr) std::_Exit(2);
+            playing->setNumberOfLoops(-1);
+            if (!playing->play()) std::_Exit(2);
+            // The exit skips the folder's own end; the open file plays on without its name.
+            std::filesystem::remove_all(folder.path());
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
