@@ -165,6 +165,21 @@ protected:
         return city->getBackgroundLayer()->getContainer();
     }
 
+    // The city with a level-3 stronghold, every walker a swordsman (the first troop of the list)
+    // and research 102 known at level 0.
+    MyCityMainLayer* enterWithSwordsmen()
+    {
+        setLevel(0, 3);
+        fallback = 0.1f;
+        auto* research = new ResearchData();
+        MISocketBuffer* buffer = Wire().i32(102).i32(0).buffer();
+        research->readFromBuffer(buffer);
+        buffer->release();
+        Player::sharedPlayer()->getResearches()->addObject(research);
+        research->release();
+        return enterCity();
+    }
+
     static BuildingSprite* spriteOf(MyCityMainLayer* city, int32_t id)
     {
         CCArray* children = containerOf(city)->getChildren();
@@ -634,15 +649,7 @@ TEST_F(MyCityMainLayerTest, AStepWalksByTheDrawsAndTurnsAtTheStreetsEnds)
 
 TEST_F(MyCityMainLayerTest, AResearchThatUnlocksABetterTroopTurnsItsWalkersIntoIt)
 {
-    setLevel(0, 3);
-    fallback = 0.1f;  // every soldier a swordsman (the first troop of the list)
-    auto* research = new ResearchData();
-    MISocketBuffer* buffer = Wire().i32(102).i32(0).buffer();
-    research->readFromBuffer(buffer);
-    buffer->release();
-    Player::sharedPlayer()->getResearches()->addObject(research);
-    research->release();
-    MyCityMainLayer* city = enterCity();
+    MyCityMainLayer* city = enterWithSwordsmen();
     ASSERT_NE(city, nullptr);
     MyCityBackgroundContainer* street = containerOf(city);
     ASSERT_EQ(street->getSoldiers()->count(), 5u);
@@ -691,15 +698,7 @@ TEST_F(MyCityMainLayerTest, AResearchUnlockingATroopWithoutUsableFramesOrData)
     data->bundle.download("researches.xml", researches);
     ASSERT_EQ(ResearchCache::sharedResearchCache()->load(), 1);
 
-    setLevel(0, 3);
-    fallback = 0.1f;  // every soldier a swordsman
-    auto* research = new ResearchData();
-    MISocketBuffer* buffer = Wire().i32(102).i32(0).buffer();
-    research->readFromBuffer(buffer);
-    buffer->release();
-    Player::sharedPlayer()->getResearches()->addObject(research);
-    research->release();
-    MyCityMainLayer* city = enterCity();
+    MyCityMainLayer* city = enterWithSwordsmen();
     ASSERT_NE(city, nullptr);
     MyCityBackgroundContainer* street = containerOf(city);
     ASSERT_EQ(street->getSoldiers()->count(), 5u);
