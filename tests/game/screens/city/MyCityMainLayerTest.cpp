@@ -160,6 +160,21 @@ protected:
         return dynamic_cast<MyCityMainLayer*>(MIMainLayer::getCurrentMainLayer());
     }
 
+    // Enters the city through the framework's loading layer, which loads the pictures the city
+    // asks for as the game does (one that cannot be read stays missing), and lets it settle.
+    MyCityMainLayer* enterCityThroughTheLoadingLayer()
+    {
+        BrennmarMI::setLoadingLayerFactory([] { return new MILoadingLayer(); });
+        MI::sharedMI()->replaceMainLayer(MyCityMainLayer::create(), nullptr);
+        MyCityMainLayer* city = nullptr;
+        for (int i = 0; i < 600 && city == nullptr; ++i) {
+            tick();
+            city = dynamic_cast<MyCityMainLayer*>(MIMainLayer::getCurrentMainLayer());
+        }
+        for (int i = 0; city != nullptr && i < 60; ++i) tick();
+        return city;
+    }
+
     static MyCityBackgroundContainer* containerOf(MyCityMainLayer* city)
     {
         return city->getBackgroundLayer()->getContainer();
@@ -1024,19 +1039,12 @@ TEST_F(MyCityMainLayerTest, TheHudIsShownWithTheCityAndTheOrderTipFollowsTheLast
 
 TEST_F(MyCityMainLayerTest, AMissingPictureNeverKeepsTheCityFromAppearing)
 {
-    BrennmarMI::setLoadingLayerFactory([] { return new MILoadingLayer(); });
     setLevel(0, 3);
     setLevel(3, 2);
     // The market's picture cannot be read.
     data->bundle.download("market.png", "not a picture");
-    MI::sharedMI()->replaceMainLayer(MyCityMainLayer::create(), nullptr);
-    MyCityMainLayer* city = nullptr;
-    for (int i = 0; i < 600 && city == nullptr; ++i) {
-        tick();
-        city = dynamic_cast<MyCityMainLayer*>(MIMainLayer::getCurrentMainLayer());
-    }
+    MyCityMainLayer* city = enterCityThroughTheLoadingLayer();
     ASSERT_NE(city, nullptr);
-    for (int i = 0; i < 60; ++i) tick();
     ASSERT_NE(spriteOf(city, 3), nullptr);
     EXPECT_EQ(containerOf(city)->getSoldiers()->count(), 5u);
     EXPECT_TRUE(showsAt(spriteOf(city, 0)->getImageSprite()));
@@ -1048,19 +1056,12 @@ TEST_F(MyCityMainLayerTest, AMissingPictureNeverKeepsTheCityFromAppearing)
 // shows buildings, building or changing level, without their animations.
 TEST_F(MyCityMainLayerTest, WithoutTheBuildingSheetBuildingsStandWithoutConstructionOrSmoke)
 {
-    BrennmarMI::setLoadingLayerFactory([] { return new MILoadingLayer(); });
     setLevel(0, 3);
     setLevel(5, 1);
     addBuildOrder(8, 5, 2);
     data->bundle.download("building_ani_res.png", "not a picture");
-    MI::sharedMI()->replaceMainLayer(MyCityMainLayer::create(), nullptr);
-    MyCityMainLayer* city = nullptr;
-    for (int i = 0; i < 600 && city == nullptr; ++i) {
-        tick();
-        city = dynamic_cast<MyCityMainLayer*>(MIMainLayer::getCurrentMainLayer());
-    }
+    MyCityMainLayer* city = enterCityThroughTheLoadingLayer();
     ASSERT_NE(city, nullptr);
-    for (int i = 0; i < 60; ++i) tick();
     EXPECT_EQ(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("construction_0.png"), nullptr);
     BuildingSprite* prison = spriteOf(city, 5);
     ASSERT_NE(prison, nullptr);
