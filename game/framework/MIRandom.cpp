@@ -17,15 +17,8 @@ namespace MIRandom {
 
 float unit()
 {
-    if (source()) {
-        const float value = source()();
-        // Keep a test source's stray value within [0, 1) like rand()'s.
-        if (!(value >= 0)) return 0;
-        return value < 1 ? value : 0.99999994f;
-    }
-    // The largest values of rand() round up to 1 as a float: they stay below it like a source's.
-    const auto value = static_cast<float>(static_cast<double>(std::rand()) / 2147483648.0);
-    return value < 1 ? value : 0.99999994f;
+    if (source()) return source()();
+    return static_cast<float>(static_cast<double>(std::rand()) / 2147483648.0);
 }
 
 void setSource(std::function<float()> newSource)

@@ -17,9 +17,10 @@ void seedToTheLargestValue()
     for (int i = 0; i < kDrawsBefore; ++i) std::rand();
 }
 
-// The game draws from the system generator; the city's soldier pick turns a draw into an index of
-// the troop list, so a draw of 1 would read one past its end.
-TEST(MIRandomTest, TheGeneratorsLargestValuesStillDrawBelowOne)
+// The game draws from the system generator as rand() / 2^31 in float: its largest values give 1,
+// which each index drawn from it counts as 0 (the city's soldier pick, the floor's entrance, the
+// tiles and shards), so the draw itself must not be moved below 1.
+TEST(MIRandomTest, TheGeneratorsLargestValuesDrawOne)
 {
     MIRandom::setSource(nullptr);
     seedToTheLargestValue();
@@ -30,8 +31,7 @@ TEST(MIRandomTest, TheGeneratorsLargestValuesStillDrawBelowOne)
     const float drawn = MIRandom::unit();
     // The generator's state as a process starts.
     std::srand(1);
-    EXPECT_LT(drawn, 1.0f);
-    EXPECT_GT(drawn, 0.9999f);
+    EXPECT_EQ(drawn, 1.0f);
 }
 
 }  // namespace

@@ -105,7 +105,9 @@ bool MyCityBackgroundContainer::init()
     }
     if (troops->count() == 0) return true;
     for (int i = 0; i < kSoldierCount; ++i) {
-        const auto index = static_cast<unsigned int>(MIRandom::unit() * static_cast<float>(troops->count()));
+        auto index = static_cast<unsigned int>(MIRandom::unit() * static_cast<float>(troops->count()));
+        // A draw of 1 takes the first troop, as a random pick of the list does.
+        if (index >= troops->count()) index = 0;
         auto* troop = static_cast<Troop*>(troops->objectAtIndex(index));
         const float x = MIRandom::unit();
         walkSoldier(addSoldier(troop, x, kSoldierHeight));

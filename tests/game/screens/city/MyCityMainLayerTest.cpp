@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <set>
@@ -375,6 +376,28 @@ TEST_F(MyCityMainLayerTest, TheCityReplacesTheScreenAndDrawsEachBuildingByItsLev
     city->updateByData();
     for (int i = 0; i < 60; ++i) tick();
     EXPECT_TRUE(showsAt(prison->getImageSprite()));
+}
+
+// A soldier's troop is a random pick of the street's troops: a draw of 1 takes the first, as a
+// draw of 0 does, never one past the list.
+TEST_F(MyCityMainLayerTest, ADrawOfOnePicksTheFirstTroopForASoldier)
+{
+    std::vector<int32_t> troops[2];
+    for (const int run : {0, 1}) {
+        SCOPED_TRACE(run);
+        randoms.clear();
+        fallback = static_cast<float>(run);
+        MyCityMainLayer* city = enterCity();
+        ASSERT_NE(city, nullptr);
+        MyCityBackgroundContainer* street = containerOf(city);
+        ASSERT_EQ(street->getSoldiers()->count(), 5u);
+        for (unsigned i = 0; i < 5; ++i) {
+            auto* soldier = static_cast<CCNode*>(street->getSoldiers()->objectAtIndex(i));
+            troops[run].push_back(static_cast<Troop*>(soldier->getUserObject())->getId());
+        }
+    }
+    EXPECT_EQ(troops[1], troops[0]);
+    EXPECT_EQ(std::count(troops[0].begin(), troops[0].end(), troops[0][0]), 5);
 }
 
 // A new player's greeting: its second tip points at the stronghold, where the city opens.
