@@ -55,11 +55,11 @@ bool PlayerBasicPage::init()
 
     MISprite::create("bg_text_10.png", CCRect(textX, 0.82953f, g, 0.0726f), this, 1);
     m_nameLabel = ScreenText::label("", kBasicPageFont, CCRect(textX, 0.82953f, 0.95f * g, 0.0726f), this, 0, ScreenText::kWhite);
-    if (m_nameLabel != nullptr) m_nameLabel->enableShadow();
+    m_nameLabel->enableShadow();
     ButtonLabelTTF* rename = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("rename"),
                                                     CCRect(textX + g / 2 + f / 2, 0.82953f, f, 0.11f), priority, this,
                                                     this, menu_selector(PlayerBasicPage::onRenameClicked));
-    if (rename != nullptr) rename->setTextColor(ScreenText::kWhite);
+    rename->setTextColor(ScreenText::kWhite);
     m_levelLabel = ScreenText::label("", kBasicPageFont, CCRect(textX, 0.7562f, 0.95f * g, 0.0726f), this, 0, ScreenText::kGold);
 
     const CCRect bar(textX, 0.68287f, g, 0.0726f);
@@ -72,7 +72,7 @@ bool PlayerBasicPage::init()
         ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("reselect_portrait"),
                                CCRect(faceX, 0.5824f, f, 0.11f), priority, this, this,
                                menu_selector(PlayerBasicPage::onPortraitClicked));
-    if (portrait != nullptr) portrait->setTextColor(ScreenText::kWhite);
+    portrait->setTextColor(ScreenText::kWhite);
     m_troopSizeLabel = ScreenText::label("", kBasicPageFont, CCRect(textX, 0.5824f, 0.95f * g, 0.0726f), this, 0, ScreenText::kGold);
 
     MISprite::create("bg_text_11.png", CCRect(0.5f, 0.4886f, 0.9f, 0.06f), this, 1);

@@ -454,7 +454,7 @@ TEST_F(CampaignScreensTest, EachFailedReplyIsToldAndAChestIsClaimedOnlyWhenEarne
     EXPECT_FALSE(detail->getResetPlus()->isVisible());
 }
 
-TEST_F(CampaignScreensTest, RewardsShowUpToTwoAndBadCountsShowNothing)
+TEST_F(CampaignScreensTest, RewardsShowUpToTwoAndTheCountsAsSent)
 {
     setEnergy(50);
     setItems(3800, 2);
@@ -487,15 +487,16 @@ TEST_F(CampaignScreensTest, RewardsShowUpToTwoAndBadCountsShowNothing)
     EXPECT_LE(detail->getItemPlus()->boundingBox().getMaxX(), centre + frameHalf);
     EXPECT_GE(detail->getItemLabel()->boundingBox().getMinX(), centre - frameHalf);
 
-    // What the server sends as negative shows nothing.
+    // The counts show as the server sent them, odd ones too.
     setEnergy(-5);
     setItems(3800, -1);
     levels[2]->setChallengeCount(-3);
     detail->updateByData();
-    EXPECT_EQ(text(detail->getEnergyLabel()), "");
-    EXPECT_FALSE(detail->getEnergyPlus()->isVisible());
-    EXPECT_EQ(text(detail->getItemLabel()), "");
-    EXPECT_EQ(text(detail->getChallengeLabel()), "");
+    EXPECT_EQ(text(detail->getEnergyLabel()), std::string(getString("energy")) + ":-5/50");
+    EXPECT_TRUE(detail->getEnergyPlus()->isVisible());
+    EXPECT_NE(text(detail->getItemLabel()).find(":-1"), std::string::npos);
+    const int32_t most = levels[2]->getLevel()->getClearTimesMax();
+    EXPECT_EQ(text(detail->getChallengeLabel()), safeFormat("%s:%d/%d", getString("challenge"), most + 3, most));
     EXPECT_FALSE(detail->getResetPlus()->isVisible());
     // A level of another campaign is not selected here.
     LevelData* stranger = LevelData::create(nullptr);

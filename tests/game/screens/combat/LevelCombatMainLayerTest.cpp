@@ -35,6 +35,8 @@
 #include "screens/main/ScreenSeams.h"
 #include "support/ScreenSnapshot.h"
 #include "support/SpriteSheetFixture.h"
+#include "screens/combat/LevelCombatCampaignEnemySkillSprite.h"
+#include "screens/combat/LevelCombatCampaignSkillSprite.h"
 #include "screens/combat/LevelCombatEnemyDetailPopupLayer.h"
 #include "screens/combat/LevelCombatPlayerInfoPopupLayer.h"
 #include "framework/ui/MINode.h"
@@ -1098,16 +1100,24 @@ TEST_F(LevelCombatMainLayerTest, SkillsTheDataLacksLeaveTheirPlacesEmpty)
     LevelCombatMainLayer* scene = enterFight();
     ASSERT_NE(scene, nullptr);
 
-    // The skill rows of a popup: plain nodes, each at its place.
+    // The skill rows of a popup that show something, each at its place; a row without a skill
+    // record holds nothing.
     const auto rowsOf = [](CCNode* popup) {
         std::vector<CCPoint> places;
         CCArray* children = popup->getChildren();
         const CCSize size = popup->getContentSize();
+        unsigned int rows = 0;
         for (unsigned int i = 0; i < children->count(); ++i) {
             auto* node = static_cast<CCNode*>(children->objectAtIndex(i));
-            if (typeid(*node) == typeid(MINode))
+            if (dynamic_cast<LevelCombatCampaignEnemySkillSprite*>(node) == nullptr &&
+                dynamic_cast<LevelCombatCampaignSkillSprite*>(node) == nullptr)
+                continue;
+            ++rows;
+            if (node->getChildren() != nullptr && node->getChildren()->count() > 0)
                 places.emplace_back(node->getPositionX() / size.width, node->getPositionY() / size.height);
         }
+        // One row per skill of the list, drawn or not.
+        EXPECT_EQ(rows, 2u);
         return places;
     };
     const auto shown = [scene]<typename Popup>(Popup*) -> Popup* {
