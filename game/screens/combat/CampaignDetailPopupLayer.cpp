@@ -211,7 +211,8 @@ void CampaignDetailPopupLayer::buildLowerBand(float areaLeft, float areaWidth)
     const float rightX = areaLeft + areaWidth - rightWidth / 2;
     MIScale9Sprite::create("bg_popup_2.png", CCRect(rightX, 0.21785f, rightWidth, 0.2817f), kFrameInsets, this, 1);
     Item* item = ItemCache::sharedItemCache()->getItem(kAutoRunItem);
-    const char* itemImage = item != nullptr && item->getTagImage() != nullptr ? item->getTagImage()->getCString() : "";
+    // A served items.xml may lack the item: no icon then.
+    const char* itemImage = item != nullptr ? item->getTagImage()->getCString() : "";
     const float itemWidth = *itemImage != '\0' ? imageWidthRatio(itemImage, 0.0704f, this) : 0.0704f;
     if (*itemImage != '\0') m_itemIcon = MISprite::create(itemImage, CCRect(rightX, 0.3066f, itemWidth, 0.0704f), this, 1);
     // The item's text keeps to the room its icon and plus button leave in the frame.

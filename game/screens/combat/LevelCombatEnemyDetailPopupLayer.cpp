@@ -31,7 +31,8 @@ bool LevelCombatEnemyDetailPopupLayer::show(int argument)
     if (!BrennmarPopupLayer::show(argument)) return false;
     LevelCombatItemDetailPopupLayer::addCloseAnywhere(this);
     CampaignEnemy* kind = m_enemy->getEnemy();
-    const char* picture = kind != nullptr && kind->getImage() != nullptr ? kind->getImage()->getCString() : "frame_wood.png";
+    // An enemy kind the table lacks (the fight's reply names it) is measured as its frame.
+    const char* picture = kind != nullptr ? kind->getImage()->getCString() : "frame_wood.png";
     const float a = imageWidthRatio(picture, 0.16f, this);
     const float c = a / 2 + 0.05f;
     const float d = 0.9f - a - 0.02f;

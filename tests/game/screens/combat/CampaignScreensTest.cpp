@@ -8,6 +8,7 @@
 #include "data/campaign/Campaign.h"
 #include "data/campaign/CampaignCache.h"
 #include "data/campaign/Level.h"
+#include "data/items/ItemCache.h"
 #include "data/StringResCache.h"
 #include "framework/MISafeFormat.h"
 #include "framework/net/MIMainLayer.h"
@@ -503,6 +504,25 @@ TEST_F(CampaignScreensTest, RewardsShowUpToTwoAndTheCountsAsSent)
     detail->handleMessageResult(LevelSprite::kButton, CampaignDetailPopupLayer::kLevelTouched, stranger);
     stranger->release();
     EXPECT_EQ(detail->getSelectedLevel(), levels[2]);
+}
+
+// The update server's items.xml may come without the auto-run item: the detail still opens, its
+// row shows the count without a name, and the plus button still offers the item's shop.
+TEST_F(CampaignScreensTest, AnAutoRunItemTheServedItemsLackShowsItsCountWithoutAName)
+{
+    std::string items = SampleBundle::sampleFile("items.xml");
+    const size_t at = items.find("<item id=\"3800\"");
+    ASSERT_NE(at, std::string::npos);
+    items.erase(at, items.find("/>", at) + 2 - at);
+    data->bundle.download("items.xml", items);
+    ItemCache::sharedItemCache()->unload();
+    ASSERT_EQ(ItemCache::sharedItemCache()->load(), 1);
+    ASSERT_EQ(ItemCache::sharedItemCache()->getItem(CampaignDetailPopupLayer::kAutoRunItem), nullptr);
+    setEnergy(50);
+    CampaignDetailPopupLayer* detail = detailOf(levelsReply(50, -1, {{0, 3, true}, {0, 0, true}, {0, 0, true}}));
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(text(detail->getItemLabel()), ":0");
+    EXPECT_TRUE(detail->getItemPlus()->isVisible());
 }
 
 // The whole way round: the HUD's query opens the map, a campaign its detail, start the march
