@@ -84,8 +84,8 @@ void setText(MILabelTTF* label, const std::string& text)
 
 void openShopGroup(int32_t groupId, int32_t flags)
 {
-    ShopGroup* group = Shop::sharedShop()->getShopGroup(groupId);
-    if (group != nullptr) ScreenSeams::showPopup(ScreenNames::kPurchasePopupLayer, flags, group);
+    // A served shop.xml without the group opens no shop: the purchase popup is made only for a group.
+    ScreenSeams::showPopup(ScreenNames::kPurchasePopupLayer, flags, Shop::sharedShop()->getShopGroup(groupId));
 }
 
 }  // namespace
@@ -247,8 +247,9 @@ void CampaignDetailPopupLayer::updateByData()
 void CampaignDetailPopupLayer::refreshRewards()
 {
     Level* level = m_selected != nullptr ? m_selected->getLevel() : nullptr;
+    // A campaign without levels has none selected: no rewards to show.
     CCArray* all = level != nullptr ? level->getAllRewards() : nullptr;
-    const unsigned int count = all != nullptr ? all->count() : 0;
+    const unsigned int count = level != nullptr ? all->count() : 0;
     const bool mystery = count > 2;
     for (unsigned int i = 0; i < m_rewards->count(); ++i) {
         auto* icon = static_cast<RewardSprite*>(m_rewards->objectAtIndex(i));

@@ -9,6 +9,7 @@
 #include "data/campaign/CampaignCache.h"
 #include "data/campaign/Level.h"
 #include "data/items/ItemCache.h"
+#include "data/items/Shop.h"
 #include "data/StringResCache.h"
 #include "framework/MISafeFormat.h"
 #include "framework/net/MIMainLayer.h"
@@ -49,6 +50,7 @@
 #include "screens/common/ErrorCodes.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
+#include "screens/shop/PurchasePopupLayer.h"
 #include "support/ScreenSnapshot.h"
 
 namespace {
@@ -523,6 +525,48 @@ TEST_F(CampaignScreensTest, AnAutoRunItemTheServedItemsLackShowsItsCountWithoutA
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(text(detail->getItemLabel()), ":0");
     EXPECT_TRUE(detail->getItemPlus()->isVisible());
+}
+
+// The plus buttons open the energy and the auto-run item's shop groups; the update server's
+// shop.xml may come without them, and then they open nothing.
+TEST_F(CampaignScreensTest, ThePlusButtonsOpenTheirShopGroupsOnlyWhenTheServedShopHasThem)
+{
+    const auto purchase = []() -> PurchasePopupLayer* {
+        CCArray* children = MIMainLayer::getCurrentMainLayer()->getChildren();
+        PurchasePopupLayer* found = nullptr;
+        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i)
+            if (auto* popup = dynamic_cast<PurchasePopupLayer*>(children->objectAtIndex(i)); popup != nullptr &&
+                                                                                     !popup->isClosing())
+                found = popup;
+        return found;
+    };
+    for (bool served : {false, true}) {
+        for (bool energy : {true, false}) {
+            SCOPED_TRACE(std::string(served ? "served shop, " : "shop without the groups, ") +
+                         (energy ? "energy" : "auto-run item"));
+            data->bundle.download("shop.xml", served ? SampleBundle::sampleFile("shop.xml") : "<shop></shop>");
+            Shop::sharedShop()->unload();
+            ASSERT_EQ(Shop::sharedShop()->load(), 1);
+            const int32_t group = energy ? CampaignDetailPopupLayer::kEnergyShopGroup
+                                         : CampaignDetailPopupLayer::kAutoRunShopGroup;
+            ASSERT_EQ(Shop::sharedShop()->getShopGroup(group) != nullptr, served);
+            setEnergy(10);
+            CampaignDetailPopupLayer* detail = detailOf(levelsReply(10, -1, {{0, 3, true}, {0, 0, true}, {0, 0, true}}));
+            ASSERT_NE(detail, nullptr);
+            const size_t before = server.frames().size();
+            tapOn(energy ? detail->getEnergyPlus() : detail->getItemPlus());
+            settle();
+            PurchasePopupLayer* shop = purchase();
+            ASSERT_EQ(shop != nullptr, served);
+            if (shop != nullptr) {
+                EXPECT_EQ(shop->getCurrentGroup(), Shop::sharedShop()->getShopGroup(group));
+                // The shop asks for its offers; a refusal ends the wait.
+                fail(frameAfter(before), 20004);
+            } else {
+                EXPECT_EQ(server.frames().size(), before);
+            }
+        }
+    }
 }
 
 // The whole way round: the HUD's query opens the map, a campaign its detail, start the march
