@@ -313,9 +313,7 @@ void CampaignDetailPopupLayer::refreshLabels()
     const float i = m_itemIcon != nullptr ? m_itemIcon->boundingBox().size.width : 0;
     const float l = std::min(textWidth(m_itemLabel, this), m_itemLabel->boundingBox().size.width);
     const float p = m_itemPlus->boundingBox().size.width;
-    // Centred on the button, but never out of the item's own frame to the left.
-    const float frameLeft = m_autoRun->getPositionX() - getContentSize().width * getAspectScale() * 0.83f * 0.15f;
-    const float itemLeft = std::max(frameLeft, m_autoRun->getPositionX() - (i + l + p) / 2);
+    const float itemLeft = m_autoRun->getPositionX() - (i + l + p) / 2;
     if (m_itemIcon != nullptr) m_itemIcon->setPositionX(itemLeft + i / 2);
     m_itemLabel->setPositionX(itemLeft + i + m_itemLabel->boundingBox().size.width / 2);
     m_itemPlus->setPositionX(itemLeft + i + l + p / 2);
