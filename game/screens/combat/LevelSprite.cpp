@@ -21,7 +21,7 @@ LevelSprite::~LevelSprite() = default;
 LevelSprite* LevelSprite::create(LevelData* levelData, const CCRect& relativeRect, int touchPriority, CCNode* parent)
 {
     LevelSprite* sprite = placedNode(new LevelSprite(levelData), relativeRect, touchPriority, parent);
-    sprite->build();
+    sprite->init();
     return sprite;
 }
 
@@ -31,7 +31,7 @@ const char* LevelSprite::imageFor(bool selected, bool unlocked)
     return unlocked ? "tag_level.png" : "tag_level_gray.png";
 }
 
-void LevelSprite::build()
+bool LevelSprite::init()
 {
     m_stars = StarSprite::create(0, 3, true, CCRect(0.5f, -0.15f, 1.5f, 0.45f), this, StarSprite::kCentre);
     MILabelTTF* name = MILabelTTF::create(textOf(m_levelData->getLevel()->getName()), 0.24f,
@@ -41,6 +41,7 @@ void LevelSprite::build()
                                                      this, this, menu_selector(LevelSprite::onTouched));
     addMenuWithItems(this, getTouchPriority(), touch, nullptr);
     updateByData();
+    return true;
 }
 
 void LevelSprite::updateByData()

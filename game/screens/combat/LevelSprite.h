@@ -31,7 +31,7 @@ public:
 
 private:
     explicit LevelSprite(LevelData* levelData);
-    void build();
+    bool init() override;
 
     Retained<LevelData> m_levelData;
     bool m_selected = false;

@@ -24,7 +24,8 @@ RallyOptionItemSprite* RallyOptionItemSprite::create(int32_t index, const CCRect
     coverRelativeRect(tile, relativeRect, parent);
     tile->setAnchorPoint(CCPoint(0.5f, 0.5f));
     parent->addChild(tile);
-    tile->initWithPriority(touchPriority);
+    tile->setTouchPriority(touchPriority);
+    tile->init();
     tile->autorelease();
     return tile;
 }
@@ -44,9 +45,8 @@ std::string RallyOptionItemSprite::durationText(int64_t duration)
     return safeFormat("%s %s", getString("rally"), wait.c_str());
 }
 
-bool RallyOptionItemSprite::initWithPriority(int touchPriority)
+bool RallyOptionItemSprite::init()
 {
-    setTouchPriority(touchPriority);
     const int64_t duration = GameData::sharedGameData()->getWarRallyDuration()[m_index];
     MIScale9Sprite::create("bg_table_item_0.png", CCRect(0.5f, 0.5f, 1, 1), CCRect(48, 0, 86, 89), this, 1);
     const float iconWidth = imageWidthRatio("frame_quality_0.png", 0.575f, this);
@@ -57,7 +57,7 @@ bool RallyOptionItemSprite::initWithPriority(int touchPriority)
                           ccColor3B{95, 78, 60});
     MIMenuItemImage* button = MIMenuItemImage::create("bg_empty.png", "bg_empty.png", CCRect(0.5f, 0.5f, 1, 1), this,
                                                       this, menu_selector(RallyOptionItemSprite::onTouched));
-    addMenuWithItems(this, touchPriority, button, nullptr);
+    addMenuWithItems(this, getTouchPriority(), button, nullptr);
     return true;
 }
 

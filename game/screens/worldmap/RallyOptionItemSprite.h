@@ -24,7 +24,8 @@ public:
 
 private:
     explicit RallyOptionItemSprite(int32_t index) : m_index(index) {}
-    bool initWithPriority(int touchPriority);
+    // The tile's pieces, at the touch priority given to create.
+    bool init() override;
 
     int32_t m_index;
 };
