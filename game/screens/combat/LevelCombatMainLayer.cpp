@@ -217,8 +217,6 @@ void LevelCombatMainLayer::letterboxWide()
 void LevelCombatMainLayer::onEnterTransitionDidFinish()
 {
     BrennmarMainLayer::onEnterTransitionDidFinish();
-    if (m_built) return;
-    m_built = true;
     buildHud();
     updateByData();
 }
@@ -287,7 +285,6 @@ void LevelCombatMainLayer::buildHud()
 void LevelCombatMainLayer::updateByData()
 {
     BrennmarMainLayer::updateByData();
-    if (!m_built) return;
     m_floorLabel->setString(
         safeFormat("%d/%d", m_fight->getCurrentFloorIndex() + 1, static_cast<int>(m_fight->getFloors()->count())).c_str());
     // A star whose picture failed to load has no timer.
