@@ -63,8 +63,7 @@ bool PlayerBasicPage::init()
     m_levelLabel = ScreenText::label("", kBasicPageFont, CCRect(textX, 0.7562f, 0.95f * g, 0.0726f), this, 0, ScreenText::kGold);
 
     const CCRect bar(textX, 0.68287f, g, 0.0726f);
-    if (MIProgressTimerEx* background = MIProgressTimerEx::create("bar_bg_3.png", bar, this, 1))
-        background->setPercentage(100);
+    MIProgressTimerEx::create("bar_bg_3.png", bar, this, 1)->setPercentage(100);
     m_expBar = MIProgressTimerEx::create("bar_purple.png", bar, this, 1);
     m_expLabel = ScreenText::label("", kBasicPageFont, bar, this, 1, ScreenText::kWhite);
 
@@ -102,7 +101,7 @@ void PlayerBasicPage::updateByData()
     ScreenText::setText(m_nameLabel, textOf(player->getName()));
     ScreenText::setText(m_levelLabel, safeFormat("%s:%d", getString("level"), hero->getLevel()));
     const int64_t next = hero->getExpToNextLevel();
-    if (m_expBar != nullptr) m_expBar->setPercentage(static_cast<float>(hero->getExpPercent()));
+    m_expBar->setPercentage(static_cast<float>(hero->getExpPercent()));
     ScreenText::setText(m_expLabel, next == -1 ? std::string(getString("max"))
                                                : safeFormat("%lld/%lld", static_cast<long long>(hero->getExp()),
                                                             static_cast<long long>(next)));
