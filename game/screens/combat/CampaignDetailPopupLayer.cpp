@@ -84,8 +84,8 @@ void setText(MILabelTTF* label, const std::string& text)
 
 void openShopGroup(int32_t groupId, int32_t flags)
 {
-    ShopGroup* group = Shop::sharedShop()->getShopGroup(groupId);
-    if (group != nullptr) ScreenSeams::showPopup(ScreenNames::kPurchasePopupLayer, flags, group);
+    // A served shop.xml without the group opens no shop: the purchase popup is made only for a group.
+    ScreenSeams::showPopup(ScreenNames::kPurchasePopupLayer, flags, Shop::sharedShop()->getShopGroup(groupId));
 }
 
 }  // namespace
@@ -101,8 +101,7 @@ CampaignDetailPopupLayer* CampaignDetailPopupLayer::create(CampaignData* campaig
     popup->setTag(kTag);
     LevelData* current = campaignData->getCurrentLevelData();
     CCArray* levels = campaignData->getLevels();
-    if (current == nullptr && levels != nullptr && levels->count() > 0)
-        current = dynamic_cast<LevelData*>(levels->objectAtIndex(0));
+    if (current == nullptr && levels->count() > 0) current = static_cast<LevelData*>(levels->objectAtIndex(0));
     popup->m_selected = current;
     for (const char* image : {"tag_chest.png", "tag_level_light.png", "tag_level.png", "tag_level_gray.png",
                               "tag_level_gray_light.png"})
@@ -118,8 +117,8 @@ bool CampaignDetailPopupLayer::show(int argument)
     addCloseAndHelpButtons(a * 0.9f, 0.9f);
     const float titleWidth = imageWidthRatio("title_text_bg_1.png", 0.072f, this);
     MISprite::create("title_text_bg_1.png", CCRect(0.5f, 0.8735f, titleWidth, 0.072f), this, 1);
-    Campaign* campaign = m_campaign->getCampaign();
-    MILabelTTF* title = MILabelTTF::create(campaign != nullptr ? textOf(campaign->getName()) : "", 0.036f,
+    // The detail opens only on a level reply, which reads only for a campaign the data holds.
+    MILabelTTF* title = MILabelTTF::create(textOf(m_campaign->getCampaign()->getName()), 0.036f,
                                            CCRect(0.5f, 0.8735f, titleWidth, 0.072f), this, 1, 1, 1);
     title->setColor(kGold);
     const float areaWidth = a * 0.83f;
@@ -139,17 +138,13 @@ void CampaignDetailPopupLayer::buildLevels(float areaLeft, float areaWidth)
     const float d = imageWidthRatio("tag_level.png", 0.144f, this);
     const float step = d + (areaWidth - 5 * d) / 4;
     CCArray* levels = m_campaign->getLevels();
-    int place = 0;
-    for (unsigned int i = 0; levels != nullptr && i < levels->count(); ++i) {
-        auto* level = dynamic_cast<LevelData*>(levels->objectAtIndex(i));
-        // A level the data does not know has no button.
-        if (level == nullptr || level->getLevel() == nullptr) continue;
-        const bool upper = place < 4;
-        const float x = upper ? areaLeft + d / 2 + static_cast<float>(place) * step
-                              : areaLeft + d / 2 + step / 2 + static_cast<float>(place - 4) * step;
+    for (unsigned int i = 0; i < levels->count(); ++i) {
+        auto* level = static_cast<LevelData*>(levels->objectAtIndex(i));
+        const bool upper = i < 4;
+        const float x = upper ? areaLeft + d / 2 + static_cast<float>(i) * step
+                              : areaLeft + d / 2 + step / 2 + static_cast<float>(i - 4) * step;
         sprites->addObject(
             LevelSprite::create(level, CCRect(x, upper ? 0.7565f : 0.5261f, d, 0.144f), getTouchPriority(), this));
-        ++place;
     }
 }
 
@@ -216,7 +211,8 @@ void CampaignDetailPopupLayer::buildLowerBand(float areaLeft, float areaWidth)
     const float rightX = areaLeft + areaWidth - rightWidth / 2;
     MIScale9Sprite::create("bg_popup_2.png", CCRect(rightX, 0.21785f, rightWidth, 0.2817f), kFrameInsets, this, 1);
     Item* item = ItemCache::sharedItemCache()->getItem(kAutoRunItem);
-    const char* itemImage = item != nullptr && item->getTagImage() != nullptr ? item->getTagImage()->getCString() : "";
+    // A served items.xml may lack the item: no icon then.
+    const char* itemImage = item != nullptr ? item->getTagImage()->getCString() : "";
     const float itemWidth = *itemImage != '\0' ? imageWidthRatio(itemImage, 0.0704f, this) : 0.0704f;
     if (*itemImage != '\0') m_itemIcon = MISprite::create(itemImage, CCRect(rightX, 0.3066f, itemWidth, 0.0704f), this, 1);
     // The item's text keeps to the room its icon and plus button leave in the frame.
@@ -251,8 +247,9 @@ void CampaignDetailPopupLayer::updateByData()
 void CampaignDetailPopupLayer::refreshRewards()
 {
     Level* level = m_selected != nullptr ? m_selected->getLevel() : nullptr;
+    // A campaign without levels has none selected: no rewards to show.
     CCArray* all = level != nullptr ? level->getAllRewards() : nullptr;
-    const unsigned int count = all != nullptr ? all->count() : 0;
+    const unsigned int count = level != nullptr ? all->count() : 0;
     const bool mystery = count > 2;
     for (unsigned int i = 0; i < m_rewards->count(); ++i) {
         auto* icon = static_cast<RewardSprite*>(m_rewards->objectAtIndex(i));
@@ -288,23 +285,22 @@ void CampaignDetailPopupLayer::refreshLabels()
     Player* player = Player::sharedPlayer();
     const int32_t energyMax = GameData::sharedGameData()->getEnergyMax();
     const int32_t energy = player->getEnergy();
-    // What the server sent as negative shows nothing.
-    setText(m_energyLabel, energy >= 0 ? safeFormat("%s:%d/%d", getString("energy"), energy, energyMax) : "");
-    m_energyPlus->setVisible(energy >= 0 && energy < energyMax);
+    setText(m_energyLabel, safeFormat("%s:%d/%d", getString("energy"), energy, energyMax));
+    m_energyPlus->setVisible(energy < energyMax);
 
     Item* item = ItemCache::sharedItemCache()->getItem(kAutoRunItem);
-    const int32_t held = player->getItemCount(kAutoRunItem);
-    setText(m_itemLabel, held >= 0 ? safeFormat("%s:%d", item != nullptr ? textOf(item->getName()) : "", held) : "");
+    // A served items.xml may lack the item: its count shows without a name.
+    setText(m_itemLabel, safeFormat("%s:%d", item != nullptr ? textOf(item->getName()) : "",
+                                    player->getItemCount(kAutoRunItem)));
 
+    // A campaign without levels has none selected: its cost and clears show nothing.
     Level* level = m_selected != nullptr ? m_selected->getLevel() : nullptr;
-    setText(m_costLabel, level != nullptr && level->getEnergy() >= 0
-                             ? safeFormat("%s:%d", getString("cost"), level->getEnergy())
-                             : "");
-    const int32_t used = m_selected != nullptr ? m_selected->getChallengeCount() : -1;
-    const int32_t most = level != nullptr ? level->getClearTimesMax() : -1;
-    const bool sane = level != nullptr && used >= 0 && most >= 0 && used <= most;
-    setText(m_challengeLabel, sane ? safeFormat("%s:%d/%d", getString("challenge"), most - used, most) : "");
-    m_resetPlus->setVisible(sane && used == most);
+    setText(m_costLabel, level != nullptr ? safeFormat("%s:%d", getString("cost"), level->getEnergy()) : "");
+    const int32_t used = level != nullptr ? m_selected->getChallengeCount() : 0;
+    const int32_t most = level != nullptr ? level->getClearTimesMax() : 0;
+    setText(m_challengeLabel,
+            level != nullptr ? safeFormat("%s:%d/%d", getString("challenge"), most - used, most) : "");
+    m_resetPlus->setVisible(level != nullptr && used == most);
 
     placeRow(m_energyIcon, m_energyLabel, m_energyPlus, this);
     placeRow(m_costIcon, m_costLabel, nullptr, this);
@@ -317,9 +313,7 @@ void CampaignDetailPopupLayer::refreshLabels()
     const float i = m_itemIcon != nullptr ? m_itemIcon->boundingBox().size.width : 0;
     const float l = std::min(textWidth(m_itemLabel, this), m_itemLabel->boundingBox().size.width);
     const float p = m_itemPlus->boundingBox().size.width;
-    // Centred on the button, but never out of the item's own frame to the left.
-    const float frameLeft = m_autoRun->getPositionX() - getContentSize().width * getAspectScale() * 0.83f * 0.15f;
-    const float itemLeft = std::max(frameLeft, m_autoRun->getPositionX() - (i + l + p) / 2);
+    const float itemLeft = m_autoRun->getPositionX() - (i + l + p) / 2;
     if (m_itemIcon != nullptr) m_itemIcon->setPositionX(itemLeft + i / 2);
     m_itemLabel->setPositionX(itemLeft + i + m_itemLabel->boundingBox().size.width / 2);
     m_itemPlus->setPositionX(itemLeft + i + l + p / 2);
@@ -327,7 +321,8 @@ void CampaignDetailPopupLayer::refreshLabels()
 
 const char* CampaignDetailPopupLayer::startRefusal(LevelData* level)
 {
-    if (level == nullptr || level->getLevel() == nullptr) return "";
+    // A campaign without levels has nothing to start.
+    if (level == nullptr) return "";
     if (!level->isUnlocked()) return "complete_prev_level_first";
     if (level->getChallengeCount() >= level->getLevel()->getClearTimesMax()) return "challenge_reach_max";
     return nullptr;
@@ -354,8 +349,7 @@ void CampaignDetailPopupLayer::onChestClicked(CCObject*)
         ScreenActions::toast(refusal);
         return;
     }
-    if (m_campaign->getCampaign() != nullptr)
-        ScreenActions::send(new ProtocolClaimCampaignReward(m_campaign->getCampaign()->getId()));
+    ScreenActions::send(new ProtocolClaimCampaignReward(m_campaign->getCampaign()->getId()));
 }
 
 void CampaignDetailPopupLayer::onStartClicked(CCObject*)
@@ -405,7 +399,7 @@ bool CampaignDetailPopupLayer::handleMessageResult(int buttonTag, int messageTag
     auto* level = dynamic_cast<LevelData*>(userData);
     CCArray* levels = m_campaign->getLevels();
     // Only a level of this campaign can be selected here.
-    if (buttonTag == LevelSprite::kButton && level != nullptr && levels != nullptr && levels->containsObject(level)) {
+    if (buttonTag == LevelSprite::kButton && level != nullptr && levels->containsObject(level)) {
         m_selected = level;
         updateByData();
     }

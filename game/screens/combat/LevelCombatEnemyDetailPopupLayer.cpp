@@ -5,15 +5,14 @@
 #include "data/StringResCache.h"
 #include "data/campaign/CampaignEnemy.h"
 #include "data/campaign/CampaignEnemyData.h"
-#include "data/campaign/CampaignEnemySkill.h"
 #include "data/campaign/CampaignEnemySkillData.h"
 #include "data/troops/Troop.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MISprite.h"
+#include "screens/combat/LevelCombatCampaignEnemySkillSprite.h"
 #include "screens/combat/LevelCombatItemDetailPopupLayer.h"
-#include "screens/combat/LevelCombatSkillRow.h"
 #include "screens/common/TextOf.h"
 
 LevelCombatEnemyDetailPopupLayer::LevelCombatEnemyDetailPopupLayer(CampaignEnemyData* enemy) : m_enemy(enemy)
@@ -32,7 +31,8 @@ bool LevelCombatEnemyDetailPopupLayer::show(int argument)
     if (!BrennmarPopupLayer::show(argument)) return false;
     LevelCombatItemDetailPopupLayer::addCloseAnywhere(this);
     CampaignEnemy* kind = m_enemy->getEnemy();
-    const char* picture = kind != nullptr && kind->getImage() != nullptr ? kind->getImage()->getCString() : "frame_wood.png";
+    // An enemy kind the table lacks (the fight's reply names it) is measured as its frame.
+    const char* picture = kind != nullptr ? kind->getImage()->getCString() : "frame_wood.png";
     const float a = imageWidthRatio(picture, 0.16f, this);
     const float c = a / 2 + 0.05f;
     const float d = 0.9f - a - 0.02f;
@@ -44,8 +44,7 @@ bool LevelCombatEnemyDetailPopupLayer::show(int argument)
     const std::string power = safeFormat("%s: %s", getString("combat_power"), textOf(formatAmount(m_enemy->getHealth())));
     MILabelTTF::create(power.c_str(), 0.0373f, CCRect(x, 0.7025f, d, 0.0533f), this, 1, 0, 1)
         ->setColor(ccColor3B{255, 204, 17});
-    const char* typeName = Troop::getTypeName(m_enemy->getParam());
-    const std::string type = safeFormat("%s:%s", getString("troop_type"), typeName != nullptr ? typeName : "");
+    const std::string type = safeFormat("%s:%s", getString("troop_type"), Troop::getTypeName(m_enemy->getParam()));
     MILabelTTF::create(type.c_str(), 0.0373f, CCRect(x, 0.6492f, d, 0.0533f), this, 1, 0, 1)
         ->setColor(ccColor3B{255, 204, 17});
     const float t = imageWidthRatio("bg_text_19.png", 0.065f, this);
@@ -53,12 +52,10 @@ bool LevelCombatEnemyDetailPopupLayer::show(int argument)
     MILabelTTF::create(getString("skill"), 0.039f, CCRect(t / 2 + 0.05f, 0.5667f, 0.9f * t, 0.065f), this, 1, 1, 1);
     CCArray* skills = m_enemy->getSkills();
     for (unsigned int i = 0; i < skills->count(); ++i) {
-        CampaignEnemySkill* skill = static_cast<CampaignEnemySkillData*>(skills->objectAtIndex(i))->getSkill();
-        // A skill the data does not hold (the fight's reply names it) leaves its place empty.
-        if (skill == nullptr) continue;
         const float rowX = i % 2 == 0 ? 0.27f : 0.73f;
         const float rowY = 0.4442f - 0.17f * static_cast<float>(i / 2);
-        LevelCombatSkillRow::create(skill, skill->getDescription().c_str(), false, CCRect(rowX, rowY, 0.44f, 0.16f), this);
+        LevelCombatCampaignEnemySkillSprite::create(static_cast<CampaignEnemySkillData*>(skills->objectAtIndex(i)),
+                                                    CCRect(rowX, rowY, 0.44f, 0.16f), getTouchPriority(), this);
     }
     LevelCombatItemDetailPopupLayer::addLongTouchHint(this);
     return true;

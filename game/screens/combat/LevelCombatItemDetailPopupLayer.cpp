@@ -42,10 +42,8 @@ bool LevelCombatItemDetailPopupLayer::show(int argument)
 {
     if (!BrennmarPopupLayer::show(argument)) return false;
     addCloseAnywhere(this);
-    if (!m_image.empty()) {
-        const float w = imageWidthRatio(m_image.c_str(), 0.16f, this);
-        MISprite::create(m_image.c_str(), CCRect(0.5f, 0.7f, w, 0.16f), this, 2);
-    }
+    const float w = imageWidthRatio(m_image.c_str(), 0.16f, this);
+    MISprite::create(m_image.c_str(), CCRect(0.5f, 0.7f, w, 0.16f), this, 2);
     MILabelTTF::create(m_text.c_str(), 0.04f, CCRect(0.5f, 0.41f, 0.5f, 0.4f), this, 1, 1, 0);
     addLongTouchHint(this);
     return true;

@@ -177,9 +177,8 @@ LevelCombatMainLayer* LevelCombatMainLayer::create()
     CCArray* skills = CampaignSkillCache::sharedCampaignSkillCache()->getCampaignEnemySkills();
     for (unsigned int i = 0; i < skills->count(); ++i) {
         auto* skill = static_cast<CampaignEnemySkill*>(skills->objectAtIndex(i));
-        if (skill->getImage() != nullptr && *skill->getImage()->getCString() != '\0')
-            layer->addImageResource(skill->getImage()->getCString(), false);
-        if (skill->getThumbnail() != nullptr && *skill->getThumbnail()->getCString() != '\0')
+        layer->addImageResource(skill->getImage()->getCString(), false);
+        if (*skill->getThumbnail()->getCString() != '\0')
             layer->addImageResource(skill->getThumbnail()->getCString(), false);
     }
     for (const char* image : {"frame_wood.png", "frame_icon.png", "smoke_0.png", "particle_shard_blue.png",
@@ -199,14 +198,14 @@ bool LevelCombatMainLayer::init()
 void LevelCombatMainLayer::letterboxWide()
 {
     const CCSize window = CCDirector::sharedDirector()->getWinSize();
-    if (window.width <= 0 || window.height / window.width >= 640.0f / 960.0f) return;
+    if (window.height / window.width >= 640.0f / 960.0f) return;
     // The fight is laid out at 3:2: a wider window shows it in the middle, bars at its sides.
     const float width = getContentSize().height * 960.0f / 640.0f;
     const float shift = (getContentSize().width - width) / 2;
     setContentSize(CCSize(width, getContentSize().height));
     setPosition(CCPoint(getPosition().x + shift, getPosition().y));
+    // The scene the layer was put in before its init.
     CCNode* parent = getParent();
-    if (parent == nullptr || parent->getContentSize().width <= 0) return;
     const float bar = imageWidthRatio("border_screen_v.png", 1.0f, parent);
     const float left = getPosition().x / parent->getContentSize().width;
     const float right = left + width / parent->getContentSize().width;
@@ -218,8 +217,6 @@ void LevelCombatMainLayer::letterboxWide()
 void LevelCombatMainLayer::onEnterTransitionDidFinish()
 {
     BrennmarMainLayer::onEnterTransitionDidFinish();
-    if (m_built) return;
-    m_built = true;
     buildHud();
     updateByData();
 }
@@ -288,7 +285,6 @@ void LevelCombatMainLayer::buildHud()
 void LevelCombatMainLayer::updateByData()
 {
     BrennmarMainLayer::updateByData();
-    if (!m_built) return;
     m_floorLabel->setString(
         safeFormat("%d/%d", m_fight->getCurrentFloorIndex() + 1, static_cast<int>(m_fight->getFloors()->count())).c_str());
     // A star whose picture failed to load has no timer.
@@ -580,7 +576,7 @@ bool LevelCombatMainLayer::describeDrop(LevelSlotDrop* drop, std::string& image,
         break;
     }
     case 4:
-        if (drop->getFlagData() != nullptr && drop->getFlagData()->getValue() == 2) {
+        if (drop->getFlagData()->getValue() == 2) {
             tip = 200002, image = "tag_armor_flag.png", text = getString("armor_flag_tip");
         } else {
             tip = 200001, image = "tag_attack_flag.png";

@@ -97,7 +97,6 @@ private:
 
     LevelCombatData* m_fight;
     int32_t m_style;
-    bool m_built = false;
     bool m_defeatShown = false;
     int32_t m_cityEnterAction = 0;
     // The HUD's scales after layout, which their pops return to.

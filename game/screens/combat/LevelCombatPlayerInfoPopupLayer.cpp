@@ -1,18 +1,16 @@
 #include "screens/combat/LevelCombatPlayerInfoPopupLayer.h"
 
 #include "core/CCArray.h"
-#include "data/campaign/CampaignSkill.h"
 #include "data/campaign/CampaignSkillData.h"
 #include "data/StringResCache.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MISprite.h"
 #include "framework/ui/RewardSprite.h"
-#include "model/rewards/Reward.h"
 #include "model/campaign/LevelCombatData.h"
 #include "model/rewards/Reward.h"
+#include "screens/combat/LevelCombatCampaignSkillSprite.h"
 #include "screens/combat/LevelCombatItemDetailPopupLayer.h"
-#include "screens/combat/LevelCombatSkillRow.h"
 #include "screens/common/TextOf.h"
 
 LevelCombatPlayerInfoPopupLayer::LevelCombatPlayerInfoPopupLayer()
@@ -46,12 +44,10 @@ bool LevelCombatPlayerInfoPopupLayer::show(int argument)
     MILabelTTF::create(getString("rune"), 0.039f, CCRect(a / 2 + 0.05f, 0.605f, 0.9f * a, 0.065f), this, 1, 1, 1);
     CCArray* skills = fight->getCampaignSkills();
     for (unsigned int i = 0; i < skills->count(); ++i) {
-        CampaignSkill* skill = static_cast<CampaignSkillData*>(skills->objectAtIndex(i))->getSkill();
-        // A skill the data does not hold (the fight's reply names it) leaves its place empty.
-        if (skill == nullptr) continue;
         const float x = i % 2 == 0 ? 0.27f : 0.73f;
         const float y = 0.4825f - 0.17f * static_cast<float>(i / 2);
-        LevelCombatSkillRow::create(skill, skill->getDescription().c_str(), true, CCRect(x, y, 0.44f, 0.16f), this);
+        LevelCombatCampaignSkillSprite::create(static_cast<CampaignSkillData*>(skills->objectAtIndex(i)),
+                                               CCRect(x, y, 0.44f, 0.16f), getTouchPriority(), this);
     }
     return true;
 }

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "framework/ui/MINode.h"
-
 class CampaignSkillRecord;
+class CCNode;
 
-// One skill as a row of a detail popup: picture, name and description.
+// What the two skill rows of the detail popups draw: picture, name and description.
 namespace LevelCombatSkillRow {
 
-// Placed by the relative rectangle of the parent; framed adds the quality frame over the picture.
-MINode* create(CampaignSkillRecord* skill, const char* description, bool framed, const CCRect& relativeRect,
-               CCNode* parent);
+// Into the row's own size; framed adds the quality frame over the picture.
+void fill(CCNode* row, CampaignSkillRecord* skill, const char* description, bool framed);
 
 }  // namespace LevelCombatSkillRow

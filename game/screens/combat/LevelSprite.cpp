@@ -1,8 +1,6 @@
 #include "screens/combat/LevelSprite.h"
 #include "screens/combat/PlacedNode.h"
 
-#include <algorithm>
-
 #include "core/CCArray.h"
 #include "core/CCString.h"
 #include "data/campaign/Level.h"
@@ -23,7 +21,7 @@ LevelSprite::~LevelSprite() = default;
 LevelSprite* LevelSprite::create(LevelData* levelData, const CCRect& relativeRect, int touchPriority, CCNode* parent)
 {
     LevelSprite* sprite = placedNode(new LevelSprite(levelData), relativeRect, touchPriority, parent);
-    sprite->build();
+    sprite->init();
     return sprite;
 }
 
@@ -33,22 +31,17 @@ const char* LevelSprite::imageFor(bool selected, bool unlocked)
     return unlocked ? "tag_level.png" : "tag_level_gray.png";
 }
 
-void LevelSprite::build()
+bool LevelSprite::init()
 {
     m_stars = StarSprite::create(0, 3, true, CCRect(0.5f, -0.15f, 1.5f, 0.45f), this, StarSprite::kCentre);
-    Level* level = m_levelData->getLevel();
-    MILabelTTF* name = MILabelTTF::create(level != nullptr ? textOf(level->getName()) : "", 0.24f,
+    MILabelTTF* name = MILabelTTF::create(textOf(m_levelData->getLevel()->getName()), 0.24f,
                                           CCRect(0.5f, -0.45f, 2.0f, 0.3f), this, 1, 1, 1);
     name->setColor(ccColor3B{255, 255, 255});
     MIMenuItemImage* touch = MIMenuItemImage::create("bg_empty.png", "bg_empty.png", CCRect(0.5f, 0.5f, 1.0f, 1.0f),
                                                      this, this, menu_selector(LevelSprite::onTouched));
     addMenuWithItems(this, getTouchPriority(), touch, nullptr);
     updateByData();
-}
-
-int LevelSprite::litStars() const
-{
-    return std::clamp(m_levelData->getStars(), 0, 3);
+    return true;
 }
 
 void LevelSprite::updateByData()
@@ -56,7 +49,7 @@ void LevelSprite::updateByData()
     MINode::updateByData();
     if (m_picture != nullptr) m_picture->removeFromParentAndCleanup(true);
     m_picture = MISprite::create(imageFor(m_selected, m_levelData->isUnlocked()), CCRect(0.5f, 0.5f, 1.0f, 1.0f), this, 1);
-    if (m_stars != nullptr) m_stars->setLitCount(litStars());
+    m_stars->setLitCount(m_levelData->getStars());
 }
 
 void LevelSprite::onTouched(CCObject*)

@@ -28,12 +28,10 @@ public:
     static const char* imageFor(bool selected, bool unlocked);
     MISprite* getPicture() const { return m_picture; }
     StarSprite* getStarRow() const { return m_stars; }
-    // How many of the three stars are lit.
-    int litStars() const;
 
 private:
     explicit LevelSprite(LevelData* levelData);
-    void build();
+    bool init() override;
 
     Retained<LevelData> m_levelData;
     bool m_selected = false;

@@ -16,12 +16,9 @@ CCNode* add(MIRadioGroup* group, const char* textKey, const CCRect& rect, int to
                                                     touchPriority, parent, target, action);
     ButtonLabelTTF* selected = ButtonLabelTTF::create("bg_button_5.png", "bg_button_5.png", getString(textKey), rect,
                                                       touchPriority, parent, nullptr, nullptr);
-    if (normal == nullptr || selected == nullptr) return normal;
     normal->setTextColor(kWhiteText);
     selected->setTextColor(selectedText);
-    for (ButtonLabelTTF* button : {normal, selected}) {
-        if (button->getLabel() != nullptr) button->getLabel()->enableShadow();
-    }
+    for (ButtonLabelTTF* button : {normal, selected}) button->getLabel()->enableShadow();
     auto* item = new MIRadioGroupItem(selected, normal);
     group->addItem(item);
     item->release();
@@ -30,8 +27,8 @@ CCNode* add(MIRadioGroup* group, const char* textKey, const CCRect& rect, int to
 
 void selectBySender(MIRadioGroup* group, CCObject* sender)
 {
-    CCArray* items = group != nullptr ? group->getItems() : nullptr;
-    for (auto* node = dynamic_cast<CCNode*>(sender); node != nullptr && items != nullptr; node = node->getParent()) {
+    CCArray* items = group->getItems();
+    for (auto* node = dynamic_cast<CCNode*>(sender); node != nullptr; node = node->getParent()) {
         for (unsigned int i = 0; i < items->count(); ++i) {
             auto* item = static_cast<MIRadioGroupItem*>(items->objectAtIndex(i));
             if (item->getOnNode() == node || item->getOffNode() == node) {

@@ -55,16 +55,15 @@ bool PlayerBasicPage::init()
 
     MISprite::create("bg_text_10.png", CCRect(textX, 0.82953f, g, 0.0726f), this, 1);
     m_nameLabel = ScreenText::label("", kBasicPageFont, CCRect(textX, 0.82953f, 0.95f * g, 0.0726f), this, 0, ScreenText::kWhite);
-    if (m_nameLabel != nullptr) m_nameLabel->enableShadow();
+    m_nameLabel->enableShadow();
     ButtonLabelTTF* rename = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("rename"),
                                                     CCRect(textX + g / 2 + f / 2, 0.82953f, f, 0.11f), priority, this,
                                                     this, menu_selector(PlayerBasicPage::onRenameClicked));
-    if (rename != nullptr) rename->setTextColor(ScreenText::kWhite);
+    rename->setTextColor(ScreenText::kWhite);
     m_levelLabel = ScreenText::label("", kBasicPageFont, CCRect(textX, 0.7562f, 0.95f * g, 0.0726f), this, 0, ScreenText::kGold);
 
     const CCRect bar(textX, 0.68287f, g, 0.0726f);
-    if (MIProgressTimerEx* background = MIProgressTimerEx::create("bar_bg_3.png", bar, this, 1))
-        background->setPercentage(100);
+    MIProgressTimerEx::create("bar_bg_3.png", bar, this, 1)->setPercentage(100);
     m_expBar = MIProgressTimerEx::create("bar_purple.png", bar, this, 1);
     m_expLabel = ScreenText::label("", kBasicPageFont, bar, this, 1, ScreenText::kWhite);
 
@@ -72,7 +71,7 @@ bool PlayerBasicPage::init()
         ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("reselect_portrait"),
                                CCRect(faceX, 0.5824f, f, 0.11f), priority, this, this,
                                menu_selector(PlayerBasicPage::onPortraitClicked));
-    if (portrait != nullptr) portrait->setTextColor(ScreenText::kWhite);
+    portrait->setTextColor(ScreenText::kWhite);
     m_troopSizeLabel = ScreenText::label("", kBasicPageFont, CCRect(textX, 0.5824f, 0.95f * g, 0.0726f), this, 0, ScreenText::kGold);
 
     MISprite::create("bg_text_11.png", CCRect(0.5f, 0.4886f, 0.9f, 0.06f), this, 1);
@@ -102,7 +101,7 @@ void PlayerBasicPage::updateByData()
     ScreenText::setText(m_nameLabel, textOf(player->getName()));
     ScreenText::setText(m_levelLabel, safeFormat("%s:%d", getString("level"), hero->getLevel()));
     const int64_t next = hero->getExpToNextLevel();
-    if (m_expBar != nullptr) m_expBar->setPercentage(static_cast<float>(hero->getExpPercent()));
+    m_expBar->setPercentage(static_cast<float>(hero->getExpPercent()));
     ScreenText::setText(m_expLabel, next == -1 ? std::string(getString("max"))
                                                : safeFormat("%lld/%lld", static_cast<long long>(hero->getExp()),
                                                             static_cast<long long>(next)));

@@ -30,10 +30,8 @@ PlayerPopupLayer::PlayerPopupLayer()
     // Without it the skill icons would have no width: no picture and nothing to tap.
     addImageResource(PlayerHeroSkillContainer::kIconShape, false);
     CCArray* skills = HeroSkillCache::sharedHeroSkillCache()->getHeroSkills();
-    for (unsigned int i = 0; skills != nullptr && i < skills->count(); ++i) {
-        auto* skill = dynamic_cast<HeroSkill*>(skills->objectAtIndex(i));
-        if (skill != nullptr && skill->getImage() != nullptr) addImageResource(skill->getImage()->getCString(), false);
-    }
+    for (unsigned int i = 0; i < skills->count(); ++i)
+        addImageResource(static_cast<HeroSkill*>(skills->objectAtIndex(i))->getImage()->getCString(), false);
 }
 
 PlayerPopupLayer::~PlayerPopupLayer() = default;
@@ -78,8 +76,8 @@ bool PlayerPopupLayer::show(int argument)
 
 void PlayerPopupLayer::onBasicTabClicked(CCObject*)
 {
-    if (m_basicTab != nullptr) m_tabs->select(m_basicTab);
-    if (m_basicPage != nullptr) m_pages->select(m_basicPage);
+    m_tabs->select(m_basicTab);
+    m_pages->select(m_basicPage);
 }
 
 void PlayerPopupLayer::onSkillTabClicked(CCObject*)
@@ -103,11 +101,9 @@ bool PlayerPopupLayer::handleNetworkResult(MIProtocol* protocol)
     if (auto* status = replyOf<ProtocolQueryPlayerStatus>(protocol)) {
         if (!success) return true;
         if (status->getStatusKind() == ProtocolQueryPlayerStatus::kKindHeroSkills) {
-            if (m_skillTab != nullptr) m_tabs->select(m_skillTab);
-            if (m_skillPage != nullptr) {
-                m_pages->select(m_skillPage);
-                m_skillPage->updateByData();
-            }
+            m_tabs->select(m_skillTab);
+            m_pages->select(m_skillPage);
+            m_skillPage->updateByData();
             ScreenText::showFeatureTip(ScreenTag::kHeroSkillPage, -1);
         }
         ScreenActions::refreshAll();
@@ -121,10 +117,12 @@ bool PlayerPopupLayer::handleNetworkResult(MIProtocol* protocol)
         } else if (error == ErrorCode::kNotEnough || error == ErrorCode::kLimitReached || error == ErrorCode::kMismatch) {
             if (error == ErrorCode::kNotEnough) ScreenActions::toast("not_enough_skill_point");
             if (error == ErrorCode::kLimitReached) ScreenActions::toast("skill_level_reach_max");
-            if (error == ErrorCode::kMismatch) {
-                HeroSkill* skill = HeroSkillCache::sharedHeroSkillCache()->getHeroSkill(levelUp->getSkillId());
-                if (skill != nullptr) ToastSprite::showToast(skill->getRequirementText().c_str());
-            }
+            // The skill sent is one of the skill table's, as the skill page offers it.
+            if (error == ErrorCode::kMismatch)
+                ToastSprite::showToast(HeroSkillCache::sharedHeroSkillCache()
+                                           ->getHeroSkill(levelUp->getSkillId())
+                                           ->getRequirementText()
+                                           .c_str());
             ScreenActions::refreshAll();
         }
         return true;

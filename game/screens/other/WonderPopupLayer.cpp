@@ -39,12 +39,6 @@ constexpr int32_t kWonderScoutCostProperty = 800003;
 
 constexpr const char* kWonderActionKeys[] = {"attack_city", "recon_city", "tax", "player_title", "garrison", "enemy_army"};
 
-std::string scoutAmountOf(int64_t value)
-{
-    CCString* text = formatAmount(value);
-    return text != nullptr ? text->getCString() : std::to_string(value);
-}
-
 }  // namespace
 
 WonderPopupLayer::WonderPopupLayer(Wonder* wonder) : m_wonder(wonder)
@@ -103,7 +97,7 @@ bool WonderPopupLayer::show(int argument)
         const CCRect rect(columns[i % 2], rows[i / 2], b, 0.096f);
         m_buttons[i] = ButtonLabelTTF::create("bg_button_3.png", "bg_button_3.png", getString(kWonderActionKeys[i]), rect,
                                               getTouchPriority(), this, this, actions[i]);
-        if (m_buttons[i] != nullptr) m_buttons[i]->setTextColor(ScreenText::kWhite);
+        m_buttons[i]->setTextColor(ScreenText::kWhite);
     }
     // The badges sit on the upper right corners of "tax" and "enemy_army".
     const float r = imageWidthRatio("bg_red_circle.png", 0.04f, this);
@@ -111,8 +105,8 @@ bool WonderPopupLayer::show(int argument)
                                   this, 1);
     m_enemyBadge = MISprite::create("bg_red_circle.png",
                                     CCRect(columns[1] + b / 2 - r / 2, rows[2] + 0.035f, r, 0.04f), this, 1);
-    if (m_taxBadge != nullptr) m_taxBadge->setZOrder(3);
-    if (m_enemyBadge != nullptr) m_enemyBadge->setZOrder(3);
+    m_taxBadge->setZOrder(3);
+    m_enemyBadge->setZOrder(3);
     updateByData();
     return true;
 }
@@ -120,19 +114,17 @@ bool WonderPopupLayer::show(int argument)
 void WonderPopupLayer::updateByData()
 {
     BrennmarPopupLayer::updateByData();
-    if (m_kingLabel != nullptr)
-        ScreenText::setText(m_kingLabel, ScreenText::keyValue("king", m_wonder->getKingName()));
-    if (m_allianceLabel != nullptr)
-        ScreenText::setText(m_allianceLabel, ScreenText::keyValue("alliance", m_wonder->getAllianceName()));
-    if (m_taxBadge != nullptr) m_taxBadge->setVisible(m_wonder->getFlag());
-    if (m_enemyBadge != nullptr) m_enemyBadge->setVisible(m_wonder->getCount() > 0);
-    if (m_stateLabel != nullptr) ScreenText::setText(m_stateLabel, m_wonder->getStateText());
+    ScreenText::setText(m_kingLabel, ScreenText::keyValue("king", m_wonder->getKingName()));
+    ScreenText::setText(m_allianceLabel, ScreenText::keyValue("alliance", m_wonder->getAllianceName()));
+    m_taxBadge->setVisible(m_wonder->getFlag());
+    m_enemyBadge->setVisible(m_wonder->getCount() > 0);
+    ScreenText::setText(m_stateLabel, m_wonder->getStateText());
 }
 
 void WonderPopupLayer::updateBySecond()
 {
     BrennmarPopupLayer::updateBySecond();
-    if (m_stateLabel != nullptr) ScreenText::setText(m_stateLabel, m_wonder->getStateText());
+    ScreenText::setText(m_stateLabel, m_wonder->getStateText());
 }
 
 void WonderPopupLayer::onAttack(CCObject*)
@@ -154,8 +146,9 @@ void WonderPopupLayer::onScout(CCObject*)
     }
     const int32_t level = m_wonder->getKingLevel();
     const std::string text = safeFormat(getString("city_scout_prompt"),
-                                        scoutAmountOf(troops->getScoutCost(level, *player)).c_str(),
-                                        scoutAmountOf(player->getOre()).c_str(), troops->getScoutChance(level, *player) / 10.0);
+                                        formatAmount(troops->getScoutCost(level, *player))->getCString(),
+                                        formatAmount(player->getOre())->getCString(),
+                                        troops->getScoutChance(level, *player) / 10.0);
     MI::sharedMI()->showMessageBox(text.c_str(), 1, 0, nullptr, ScreenTag::kScoutPrompt);
 }
 
@@ -230,8 +223,7 @@ bool WonderPopupLayer::handleNetworkResult(MIProtocol* protocol)
         ScreenSeams::showPopup(ScreenNames::kArmySlotPopupLayer, 0, protocol);
     } else if (ok) {
         updateByData();
-        if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer())
-            screen->showPopup(WonderEnemyArmyListPopupLayer::create(enemies->getArmies()));
+        MIMainLayer::getCurrentMainLayer()->showPopup(WonderEnemyArmyListPopupLayer::create(enemies->getArmies()));
     } else if (error == ErrorCode::kRefused) {
         ScreenActions::toast("only_king_alliance_can_do_this");
     }

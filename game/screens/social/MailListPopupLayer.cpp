@@ -54,7 +54,7 @@ MailListPopupLayer* MailListPopupLayer::create(CCArray* mails, int unreadMails, 
 
 CCNode* MailListPopupLayer::getTabButton(int box) const
 {
-    return box >= 0 && box < 3 ? m_tabButtons[box] : nullptr;
+    return m_tabButtons[box];
 }
 
 bool MailListPopupLayer::show(int argument)
@@ -155,7 +155,7 @@ bool MailListPopupLayer::handleNetworkResult(MIProtocol* protocol)
         if (list->getTabNode() != nullptr) {
             m_tabs->select(list->getTabNode());
             m_table->setData(SocialLook::sameItems(mails), 0);
-        } else if (mails != nullptr) {
+        } else {
             m_table->getData()->addObjectsFromArray(mails);
         }
         m_table->reloadAfterReply(list->getCursor() != -1);
@@ -163,7 +163,7 @@ bool MailListPopupLayer::handleNetworkResult(MIProtocol* protocol)
         return true;
     }
     if (auto* detail = replyOf<ProtocolQueryMailDetail>(protocol)) {
-        if (succeeded && detail->getMail() != nullptr) {
+        if (succeeded) {
             showChildPopup(MailDetailPopupLayer::create(detail->getMail(), detail->getBoxKind()), 2);
             m_table->refreshVisibleCells();
         }

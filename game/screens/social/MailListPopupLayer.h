@@ -41,7 +41,7 @@ public:
     CircleNumSprite* getReportBadge() const { return m_reportBadge; }
     int getUnreadMails() const { return m_unreadMails; }
     int getUnreadReports() const { return m_unreadReports; }
-    // The unselected tab button of a box (0 .. 2), or null.
+    // The unselected tab button of a box (0 .. 2: the boxes the requests name).
     CCNode* getTabButton(int box) const;
 
 private:

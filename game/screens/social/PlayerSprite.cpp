@@ -49,11 +49,9 @@ bool PlayerSprite::init()
     m_vipTag->setVisible(false);
     MILabelAtlas::setCharMap("char_map_red.png", 34, 52, '0');
     m_vipLabel = MILabelAtlas::createWithNumber(99, CCRect(n, 0.7f, 0, 0.256f), this, 3, 1, 1, 1);
-    if (m_vipLabel != nullptr) {
-        const CCPoint at = m_vipLabel->getPosition();
-        m_vipLabel->setPosition(CCPoint(at.x + m_vipLabel->boundingBox().size.width / 2, at.y));
-        m_vipLabel->setVisible(false);
-    }
+    const CCPoint at = m_vipLabel->getPosition();
+    m_vipLabel->setPosition(CCPoint(at.x + m_vipLabel->boundingBox().size.width / 2, at.y));
+    m_vipLabel->setVisible(false);
 
     m_allianceLabel = MILabelTTF::create("", 0.2f, CCRect(n + b13 / 2, 0.3f, b13, 0.4f), this, 1, 0, 1);
     m_allianceLabel->setColor(ccColor3B{242, 192, 112});
@@ -90,15 +88,13 @@ void PlayerSprite::refresh()
 
     const float right = m_nameLabel->boundingBox().getMaxX();
     m_vipTag->setVisible(vip != nullptr);
-    if (m_vipLabel != nullptr) m_vipLabel->setVisible(vip != nullptr);
+    m_vipLabel->setVisible(vip != nullptr);
     if (vip != nullptr) {
         const float tagWidth = m_vipTag->boundingBox().size.width;
         m_vipTag->setPositionX(right + tagWidth / 2);
-        if (m_vipLabel != nullptr) {
-            m_vipLabel->setNumber(vip->getLevel());
-            m_vipLabel->setPosition(
-                CCPoint(right + tagWidth + m_vipLabel->boundingBox().size.width / 2, m_vipLabel->getPosition().y));
-        }
+        m_vipLabel->setNumber(vip->getLevel());
+        m_vipLabel->setPosition(
+            CCPoint(right + tagWidth + m_vipLabel->boundingBox().size.width / 2, m_vipLabel->getPosition().y));
     }
 
     ScreenText::setText(m_allianceLabel, safeFormat("%s:%s", getString("alliance"), textOf(m_player->getAllianceName())));

@@ -1,7 +1,6 @@
 #include "screens/social/ReconUnitSprite.h"
 
 #include "core/CCString.h"
-#include "core/textures/CCTextureCache.h"
 #include "data/StringResCache.h"
 #include "data/troops/Troop.h"
 #include "framework/MISafeFormat.h"
@@ -65,12 +64,11 @@ void ReconUnitSprite::updateByData()
     if (m_ownerLabel != nullptr) m_ownerLabel->setVisible(shown);
     if (!shown) return;
 
-    Troop* troop = m_entry->getTroop();
-    CCString* image = troop != nullptr ? troop->getImage() : nullptr;
-    // A troop the data lacks, or a picture the bundle lacks, leaves the frame empty.
-    if (image != nullptr && CCTextureCache::sharedTextureCache()->textureForKey(image->getCString()) != nullptr) {
-        const float p = imageWidthRatio(image->getCString(), 1.0f, this);
-        m_picture = MISprite::create(image->getCString(), CCRect(p / 2, 0.5f, p, 1.0f), this, 1);
+    // A troop the server names and the data lacks leaves the frame empty.
+    if (Troop* troop = m_entry->getTroop()) {
+        const char* image = troop->getImage()->getCString();
+        const float p = imageWidthRatio(image, 1.0f, this);
+        m_picture = MISprite::create(image, CCRect(p / 2, 0.5f, p, 1.0f), this, 1);
     }
     if (m_ownerLabel != nullptr) {
         CCString* owner = m_entry->getOwnerName();

@@ -10,7 +10,7 @@ class MapItemCampPopupLayer : public MapItemPlayerPopupLayer
 public:
     static constexpr int32_t kAttackCampMarch = 4;
 
-    // Autoreleased; null without a camp.
+    // Autoreleased.
     static MapItemCampPopupLayer* create(WorldMapItemCamp* item);
 
     bool show(int argument) override;

@@ -89,7 +89,7 @@ bool MapItemCityPopupLayer::handleNetworkResult(MIProtocol* protocol)
     if (protocol->getResult() != 0) return true;
     // The title list and the player whose titles they are.
     CCArray* shown = CCArray::create();
-    if (titles->getTitles() != nullptr) shown->addObject(titles->getTitles());
+    shown->addObject(titles->getTitles());
     shown->addObject(getOwner());
     if (MIPopupLayer* child = ScreenSeams::createPopup(ScreenNames::kWonderTitlePopupLayer, 0, shown))
         showChildPopup(child, kHideWhileChildOpen);

@@ -14,7 +14,7 @@ public:
     static constexpr int32_t kAttackCityMarch = 2;
     static constexpr int32_t kHallOfWar = 11;
 
-    // Autoreleased; null without a city.
+    // Autoreleased.
     static MapItemCityPopupLayer* create(WorldMapItemCity* item);
 
     bool show(int argument) override;

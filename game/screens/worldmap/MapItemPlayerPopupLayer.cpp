@@ -29,12 +29,6 @@ constexpr uint8_t kAsFriend = 1;
 const ccColor3B kOwnerTextColour{255, 255, 255};
 const ccColor3B kOwnerCapturedColour{242, 192, 112};
 
-std::string scoutAmountText(int64_t value)
-{
-    CCString* text = formatAmount(value);
-    return text != nullptr ? text->getCString() : std::to_string(value);
-}
-
 }  // namespace
 
 MapItemPlayerPopupLayer::MapItemPlayerPopupLayer(WorldMapItem* item) : MapItemPopupLayer(nullptr, item) {}
@@ -66,9 +60,7 @@ void MapItemPlayerPopupLayer::addCooldown(float x, float y)
 void MapItemPlayerPopupLayer::updateBySecond()
 {
     MapItemPopupLayer::updateBySecond();
-    Player* owner = getOwner();
-    if (m_cooldown == nullptr) return;
-    const int64_t left = owner->getAttackCooldownEndTime() - currentTimeMillis();
+    const int64_t left = getOwner()->getAttackCooldownEndTime() - currentTimeMillis();
     if (left <= 0) {
         m_cooldown->setVisible(false);
         return;
@@ -86,8 +78,8 @@ void MapItemPlayerPopupLayer::onScout(CCObject*)
     TroopCache* troops = TroopCache::sharedTroopCache();
     const int32_t level = scoutLevel();
     const std::string text = safeFormat(getString("city_scout_prompt"),
-                                        scoutAmountText(troops->getScoutCost(level, *player)).c_str(),
-                                        scoutAmountText(player->getOre()).c_str(),
+                                        formatAmount(troops->getScoutCost(level, *player))->getCString(),
+                                        formatAmount(player->getOre())->getCString(),
                                         troops->getScoutChance(level, *player) / 10.0);
     MI::sharedMI()->showMessageBox(text.c_str(), 1, 0, nullptr, kScoutPrompt);
 }

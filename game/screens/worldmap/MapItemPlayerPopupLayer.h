@@ -15,7 +15,7 @@ public:
     // Attacking and scouting other players.
     static constexpr int32_t kHostileFeature = 5;
 
-    // The cell's owner as completed by the player query; null when the cell has none.
+    // The cell's owner as completed by the player query (a city or camp always reads one).
     Player* getOwner() const;
     MILabelTTF* getCooldownLabel() const { return m_cooldown; }
 

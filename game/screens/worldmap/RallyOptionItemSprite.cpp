@@ -24,7 +24,8 @@ RallyOptionItemSprite* RallyOptionItemSprite::create(int32_t index, const CCRect
     coverRelativeRect(tile, relativeRect, parent);
     tile->setAnchorPoint(CCPoint(0.5f, 0.5f));
     parent->addChild(tile);
-    tile->initWithPriority(touchPriority);
+    tile->setTouchPriority(touchPriority);
+    tile->init();
     tile->autorelease();
     return tile;
 }
@@ -44,13 +45,9 @@ std::string RallyOptionItemSprite::durationText(int64_t duration)
     return safeFormat("%s %s", getString("rally"), wait.c_str());
 }
 
-bool RallyOptionItemSprite::initWithPriority(int touchPriority)
+bool RallyOptionItemSprite::init()
 {
-    setTouchPriority(touchPriority);
-    GameData* data = GameData::sharedGameData();
-    // The popup offers only the tiles the list has a duration for.
-    const int64_t duration =
-        m_index < data->getWarRallyDurationCount() ? data->getWarRallyDuration()[m_index] : 0;
+    const int64_t duration = GameData::sharedGameData()->getWarRallyDuration()[m_index];
     MIScale9Sprite::create("bg_table_item_0.png", CCRect(0.5f, 0.5f, 1, 1), CCRect(48, 0, 86, 89), this, 1);
     const float iconWidth = imageWidthRatio("frame_quality_0.png", 0.575f, this);
     const CCRect icon(0.5f, 0.625f, iconWidth, 0.575f);
@@ -58,13 +55,13 @@ bool RallyOptionItemSprite::initWithPriority(int touchPriority)
     MISprite::create("frame_quality_0.png", icon, this, 1);
     MarchScreen::addLabel(durationText(duration).c_str(), 0.1375f, CCRect(0.5f, 0.2125f, 1, 0.25f), this, 1,
                           ccColor3B{95, 78, 60});
-    if (MIMenuItemImage* button = MIMenuItemImage::create("bg_empty.png", "bg_empty.png", CCRect(0.5f, 0.5f, 1, 1), this,
-                                                          this, menu_selector(RallyOptionItemSprite::onTouched)))
-        addMenuWithItems(this, touchPriority, button, nullptr);
+    MIMenuItemImage* button = MIMenuItemImage::create("bg_empty.png", "bg_empty.png", CCRect(0.5f, 0.5f, 1, 1), this,
+                                                      this, menu_selector(RallyOptionItemSprite::onTouched));
+    addMenuWithItems(this, getTouchPriority(), button, nullptr);
     return true;
 }
 
 void RallyOptionItemSprite::onTouched(CCObject*)
 {
-    if (auto* popup = dynamic_cast<RallyOptionPopupLayer*>(getParent())) popup->chooseOption(m_index);
+    static_cast<RallyOptionPopupLayer*>(getParent())->chooseOption(m_index);
 }

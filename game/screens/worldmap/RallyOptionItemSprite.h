@@ -11,7 +11,8 @@
 class RallyOptionItemSprite : public MINode
 {
 public:
-    // Laid out in and added to the parent. Null (nothing added) without a parent. Autoreleased.
+    // Laid out in and added to the parent, the rally popup, which makes a tile only for an entry
+    // of the durations list. Autoreleased.
     static RallyOptionItemSprite* create(int32_t index, const CCRect& relativeRect, int touchPriority, CCNode* parent);
 
     // The icon and text of a waiting time in milliseconds.
@@ -23,7 +24,8 @@ public:
 
 private:
     explicit RallyOptionItemSprite(int32_t index) : m_index(index) {}
-    bool initWithPriority(int touchPriority);
+    // The tile's pieces, at the touch priority given to create.
+    bool init() override;
 
     int32_t m_index;
 };

@@ -184,7 +184,8 @@ protected:
                  buffer->release();
                  mainLayer(kLevelCombatMainLayer);
              }},
-             {"bg_level_combat.png", "frame_wood.png", "frame_face.png", "bg_button_7.png", "frame_icon.png"}},
+             {"bg_level_combat.png", "frame_wood.png", "frame_face.png", "bg_button_7.png", "frame_icon.png",
+              "tag_star_light.png"}},
             {"hero",
              {[this] { popup(kPlayerPopupLayer); }, [this] { popup(kInventoryPopupLayer); },
               [this] { popup(kGearPopupLayer); }},

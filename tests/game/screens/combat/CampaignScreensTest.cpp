@@ -8,6 +8,8 @@
 #include "data/campaign/Campaign.h"
 #include "data/campaign/CampaignCache.h"
 #include "data/campaign/Level.h"
+#include "data/items/ItemCache.h"
+#include "data/items/Shop.h"
 #include "data/StringResCache.h"
 #include "framework/MISafeFormat.h"
 #include "framework/net/MIMainLayer.h"
@@ -48,6 +50,7 @@
 #include "screens/common/ErrorCodes.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
+#include "screens/shop/PurchasePopupLayer.h"
 #include "support/ScreenSnapshot.h"
 
 namespace {
@@ -454,7 +457,7 @@ TEST_F(CampaignScreensTest, EachFailedReplyIsToldAndAChestIsClaimedOnlyWhenEarne
     EXPECT_FALSE(detail->getResetPlus()->isVisible());
 }
 
-TEST_F(CampaignScreensTest, RewardsShowUpToTwoAndBadCountsShowNothing)
+TEST_F(CampaignScreensTest, RewardsShowUpToTwoAndTheCountsAsSent)
 {
     setEnergy(50);
     setItems(3800, 2);
@@ -487,21 +490,83 @@ TEST_F(CampaignScreensTest, RewardsShowUpToTwoAndBadCountsShowNothing)
     EXPECT_LE(detail->getItemPlus()->boundingBox().getMaxX(), centre + frameHalf);
     EXPECT_GE(detail->getItemLabel()->boundingBox().getMinX(), centre - frameHalf);
 
-    // What the server sends as negative shows nothing.
+    // The counts show as the server sent them, odd ones too.
     setEnergy(-5);
     setItems(3800, -1);
     levels[2]->setChallengeCount(-3);
     detail->updateByData();
-    EXPECT_EQ(text(detail->getEnergyLabel()), "");
-    EXPECT_FALSE(detail->getEnergyPlus()->isVisible());
-    EXPECT_EQ(text(detail->getItemLabel()), "");
-    EXPECT_EQ(text(detail->getChallengeLabel()), "");
+    EXPECT_EQ(text(detail->getEnergyLabel()), std::string(getString("energy")) + ":-5/50");
+    EXPECT_TRUE(detail->getEnergyPlus()->isVisible());
+    EXPECT_NE(text(detail->getItemLabel()).find(":-1"), std::string::npos);
+    const int32_t most = levels[2]->getLevel()->getClearTimesMax();
+    EXPECT_EQ(text(detail->getChallengeLabel()), safeFormat("%s:%d/%d", getString("challenge"), most + 3, most));
     EXPECT_FALSE(detail->getResetPlus()->isVisible());
     // A level of another campaign is not selected here.
     LevelData* stranger = LevelData::create(nullptr);
     detail->handleMessageResult(LevelSprite::kButton, CampaignDetailPopupLayer::kLevelTouched, stranger);
     stranger->release();
     EXPECT_EQ(detail->getSelectedLevel(), levels[2]);
+}
+
+// The update server's items.xml may come without the auto-run item: the detail still opens, its
+// row shows the count without a name, and the plus button still offers the item's shop.
+TEST_F(CampaignScreensTest, AnAutoRunItemTheServedItemsLackShowsItsCountWithoutAName)
+{
+    std::string items = SampleBundle::sampleFile("items.xml");
+    const size_t at = items.find("<item id=\"3800\"");
+    ASSERT_NE(at, std::string::npos);
+    items.erase(at, items.find("/>", at) + 2 - at);
+    data->bundle.download("items.xml", items);
+    ItemCache::sharedItemCache()->unload();
+    ASSERT_EQ(ItemCache::sharedItemCache()->load(), 1);
+    ASSERT_EQ(ItemCache::sharedItemCache()->getItem(CampaignDetailPopupLayer::kAutoRunItem), nullptr);
+    setEnergy(50);
+    CampaignDetailPopupLayer* detail = detailOf(levelsReply(50, -1, {{0, 3, true}, {0, 0, true}, {0, 0, true}}));
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(text(detail->getItemLabel()), ":0");
+    EXPECT_TRUE(detail->getItemPlus()->isVisible());
+}
+
+// The plus buttons open the energy and the auto-run item's shop groups; the update server's
+// shop.xml may come without them, and then they open nothing.
+TEST_F(CampaignScreensTest, ThePlusButtonsOpenTheirShopGroupsOnlyWhenTheServedShopHasThem)
+{
+    const auto purchase = []() -> PurchasePopupLayer* {
+        CCArray* children = MIMainLayer::getCurrentMainLayer()->getChildren();
+        PurchasePopupLayer* found = nullptr;
+        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i)
+            if (auto* popup = dynamic_cast<PurchasePopupLayer*>(children->objectAtIndex(i)); popup != nullptr &&
+                                                                                     !popup->isClosing())
+                found = popup;
+        return found;
+    };
+    for (bool served : {false, true}) {
+        for (bool energy : {true, false}) {
+            SCOPED_TRACE(std::string(served ? "served shop, " : "shop without the groups, ") +
+                         (energy ? "energy" : "auto-run item"));
+            data->bundle.download("shop.xml", served ? SampleBundle::sampleFile("shop.xml") : "<shop></shop>");
+            Shop::sharedShop()->unload();
+            ASSERT_EQ(Shop::sharedShop()->load(), 1);
+            const int32_t group = energy ? CampaignDetailPopupLayer::kEnergyShopGroup
+                                         : CampaignDetailPopupLayer::kAutoRunShopGroup;
+            ASSERT_EQ(Shop::sharedShop()->getShopGroup(group) != nullptr, served);
+            setEnergy(10);
+            CampaignDetailPopupLayer* detail = detailOf(levelsReply(10, -1, {{0, 3, true}, {0, 0, true}, {0, 0, true}}));
+            ASSERT_NE(detail, nullptr);
+            const size_t before = server.frames().size();
+            tapOn(energy ? detail->getEnergyPlus() : detail->getItemPlus());
+            settle();
+            PurchasePopupLayer* shop = purchase();
+            ASSERT_EQ(shop != nullptr, served);
+            if (shop != nullptr) {
+                EXPECT_EQ(shop->getCurrentGroup(), Shop::sharedShop()->getShopGroup(group));
+                // The shop asks for its offers; a refusal ends the wait.
+                fail(frameAfter(before), 20004);
+            } else {
+                EXPECT_EQ(server.frames().size(), before);
+            }
+        }
+    }
 }
 
 // The whole way round: the HUD's query opens the map, a campaign its detail, start the march

@@ -15,6 +15,7 @@
 #include "data/campaign/Level.h"
 #include "framework/MIRandom.h"
 #include "framework/MISafeFormat.h"
+#include "data/troops/Troop.h"
 #include "framework/net/MIMainLayer.h"
 #include "framework/net/MISocketEvent.h"
 #include "framework/ui/MIBlockLayer.h"
@@ -35,6 +36,8 @@
 #include "screens/main/ScreenSeams.h"
 #include "support/ScreenSnapshot.h"
 #include "support/SpriteSheetFixture.h"
+#include "screens/combat/LevelCombatCampaignEnemySkillSprite.h"
+#include "screens/combat/LevelCombatCampaignSkillSprite.h"
 #include "screens/combat/LevelCombatEnemyDetailPopupLayer.h"
 #include "screens/combat/LevelCombatPlayerInfoPopupLayer.h"
 #include "framework/ui/MINode.h"
@@ -1098,16 +1101,24 @@ TEST_F(LevelCombatMainLayerTest, SkillsTheDataLacksLeaveTheirPlacesEmpty)
     LevelCombatMainLayer* scene = enterFight();
     ASSERT_NE(scene, nullptr);
 
-    // The skill rows of a popup: plain nodes, each at its place.
+    // The skill rows of a popup that show something, each at its place; a row without a skill
+    // record holds nothing.
     const auto rowsOf = [](CCNode* popup) {
         std::vector<CCPoint> places;
         CCArray* children = popup->getChildren();
         const CCSize size = popup->getContentSize();
+        unsigned int rows = 0;
         for (unsigned int i = 0; i < children->count(); ++i) {
             auto* node = static_cast<CCNode*>(children->objectAtIndex(i));
-            if (typeid(*node) == typeid(MINode))
+            if (dynamic_cast<LevelCombatCampaignEnemySkillSprite*>(node) == nullptr &&
+                dynamic_cast<LevelCombatCampaignSkillSprite*>(node) == nullptr)
+                continue;
+            ++rows;
+            if (node->getChildren() != nullptr && node->getChildren()->count() > 0)
                 places.emplace_back(node->getPositionX() / size.width, node->getPositionY() / size.height);
         }
+        // One row per skill of the list, drawn or not.
+        EXPECT_EQ(rows, 2u);
         return places;
     };
     const auto shown = [scene]<typename Popup>(Popup*) -> Popup* {
@@ -1140,6 +1151,56 @@ TEST_F(LevelCombatMainLayerTest, SkillsTheDataLacksLeaveTheirPlacesEmpty)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_NEAR(rows[0].x, 0.73f, 1e-3);
     EXPECT_NEAR(rows[0].y, 0.4825f, 1e-3);
+}
+
+// A fight's reply may name an enemy kind the downloaded data lacks: its detail opens, the wood
+// frame standing in for its picture, with no name, and the power, type and skills the reply gives.
+TEST_F(LevelCombatMainLayerTest, AnEnemyKindTheDataLacksShowsItsDetailFramedAndUnnamed)
+{
+    constexpr int32_t kUnknown = 999;
+    Wire w;
+    for (int32_t i = 1; i <= 6; ++i) w.i32(i);
+    w.i32(500).i64(1000).i64(0).i32(5);
+    w.i32(0);
+    w.i32(0).i32(1);
+    w.i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(1);
+    // The floor's one enemy: of a kind the data lacks, with one known skill.
+    w.i32(kUnknown).i32(1).i32(2).i32(0).i32(0).i64(10).i32(0).i32(1).i64(25);
+    LevelCombatData* fight = LevelCombatData::create(CampaignCache::sharedCampaignCache()->findLevel(101), 0);
+    LevelCombatData::setSharedLevelCombatData(fight);
+    fight->release();
+    MISocketBuffer* buffer = w.buffer();
+    ASSERT_TRUE(fight->readFromBuffer(buffer));
+    buffer->release();
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    auto* enemy = static_cast<CampaignEnemyData*>(floorOf(scene)->getEnemies()->objectAtIndex(0));
+    ASSERT_EQ(enemy->getEnemy(), nullptr);
+
+    scene->showEnemyDetail(enemy);
+    settle();
+    LevelCombatEnemyDetailPopupLayer* detail = nullptr;
+    for (auto* popup : childrenOf<LevelCombatEnemyDetailPopupLayer>(scene)) detail = popup;
+    ASSERT_NE(detail, nullptr);
+    const CCSize size = detail->getContentSize();
+    const float frame = imageWidthRatio("frame_wood.png", 0.16f, detail);
+    unsigned int framed = 0;
+    for (MISprite* sprite : childrenOf<MISprite>(detail)) {
+        if (std::abs(sprite->getPositionY() / size.height - 0.7025f) > 1e-3) continue;
+        EXPECT_NEAR(sprite->getPositionX() / size.width, frame / 2 + 0.05f, 1e-3);
+        ++framed;
+    }
+    EXPECT_EQ(framed, 2u);
+    std::vector<std::string> lines;
+    for (MILabelTTF* label : childrenOf<MILabelTTF>(detail))
+        if (label->getPositionY() / size.height > 0.6f) lines.emplace_back(label->getString());
+    const std::vector<std::string> expected{"", safeFormat("%s: %s", getString("combat_power"), "10"),
+                                            safeFormat("%s:%s", getString("troop_type"), Troop::getTypeName(1))};
+    EXPECT_EQ(lines, expected);
+    unsigned int rows = 0;
+    for (auto* row : childrenOf<LevelCombatCampaignEnemySkillSprite>(detail))
+        rows += row->getChildren() != nullptr && row->getChildren()->count() > 0 ? 1 : 0;
+    EXPECT_EQ(rows, 1u);
 }
 
 // "back" in a lair fight returns the fight's army first; its reply, failed or not, leaves for the
