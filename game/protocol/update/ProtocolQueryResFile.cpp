@@ -32,7 +32,6 @@ void ProtocolQueryResFile::setExpectedMd5(CCString* md5)
 
 bool ProtocolQueryResFile::isExpected(const std::vector<uint8_t>& content) const
 {
-    if (m_expectedLength >= 0 && static_cast<int64_t>(content.size()) != m_expectedLength) return false;
     if (m_expectedMd5 == nullptr) return true;
     MD5 digest;
     if (!content.empty()) digest.update(content.data(), content.size());
