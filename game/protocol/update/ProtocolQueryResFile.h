@@ -9,8 +9,9 @@
 class CCString;
 
 // Request 30002: one file of the resource list by its index; the reply's bytes are written below
-// the writable folder at the list's path for it, only when they have the MD5 the list gives (when
-// set); the length does not decide. Bytes that differ leave the earlier copy and fail the exchange.
+// the writable folder at the list's path for it, only when they have the MD5 the list gives (the
+// length does not decide). Bytes that differ leave the earlier copy and fail the exchange. The
+// sender sets the path and the digest before the reply comes.
 class ProtocolQueryResFile : public MIProtocolResponse
 {
 public:
@@ -27,7 +28,7 @@ public:
     virtual CCString* getFilePath() const { return m_filePath; }
     // Retains the new path and releases the old one.
     virtual void setFilePath(CCString* path);
-    // The digest the list gives the file; null is not checked.
+    // The digest the list gives the file.
     virtual CCString* getExpectedMd5() const { return m_expectedMd5; }
     // Retains the new digest text and releases the old one.
     virtual void setExpectedMd5(CCString* md5);
