@@ -99,6 +99,5 @@ const char* getRandomTip()
     if (s_shared == nullptr) return "";
     CCArray* tips = s_shared->getTips();
     if (tips == nullptr || tips->count() == 0) return "";
-    auto* tip = static_cast<CCString*>(tips->randomObject());
-    return tip != nullptr ? tip->getCString() : "";
+    return static_cast<CCString*>(tips->randomObject())->getCString();
 }

@@ -74,9 +74,8 @@ PlatformParam* PlatformParamCache::getCurrentParam()
     Profile* profile = Profile::sharedProfile();
     for (unsigned int i = 0; i < m_params->count(); ++i) {
         auto* param = static_cast<PlatformParam*>(m_params->objectAtIndex(i));
-        // "all" (-1) names no build.
-        if (param->getLoginType() != -1 && param->getLoginType() == profile->getLoginType() &&
-            param->getPlatform() == Profile::getPlatform())
+        // "all" (-1) matches no build: the build's login type and platform are never -1.
+        if (param->getLoginType() == profile->getLoginType() && param->getPlatform() == Profile::getPlatform())
             return param;
     }
     return static_cast<PlatformParam*>(m_params->objectAtIndex(0));

@@ -403,7 +403,6 @@ Player* Player::createPrisonerSummary(MISocketBuffer* buffer)
 
 int32_t Player::getPropertyIdByName(const char* name)
 {
-    if (name == nullptr) return -1;
     for (const Property& property : kNamedProperties) {
         if (std::strcmp(property.name, name) == 0) return property.id;
     }
@@ -429,7 +428,7 @@ CCString* Player::getPropertyIconName(int32_t id)
 {
     if (id >= 0 && id < 800000) {
         Item* item = ItemCache::sharedItemCache()->getItem(id);
-        return CCString::create(item != nullptr && item->getTagImage() != nullptr ? item->getTagImage()->getCString() : "");
+        return CCString::create(item != nullptr ? item->getTagImage()->getCString() : "");
     }
     return safeFormatString("tag_%s.png", getPropertyKey(id));
 }
@@ -438,7 +437,7 @@ CCString* Player::getPropertyDisplayName(int32_t id)
 {
     if (id >= 0 && id < 800000) {
         Item* item = ItemCache::sharedItemCache()->getItem(id);
-        return CCString::create(item != nullptr && item->getName() != nullptr ? item->getName()->getCString() : "");
+        return CCString::create(item != nullptr ? item->getName()->getCString() : "");
     }
     return CCString::create(getString(getPropertyKey(id)));
 }
@@ -502,7 +501,7 @@ int64_t Player::getPropertyValue(int32_t id)
     const int32_t group = id / 100 - 8010;
     const int32_t row = id % 100;
     if (group < 0 || group > 3 || row < 1 || row > 11) return 0;
-    // The silver and ore groups have no title row; ore's seventh row does not exist either.
+    // Only food (row 11) and militia (row 10) have a title row.
     const bool food = group == 0;
     if (!food && row == 10 && group != 3) return 0;
     if (row == 11 && !food) return 0;

@@ -83,6 +83,9 @@ TEST_F(LocalServerRoundTripTest, UpdateBringsTheListAndAFileIntoTheWritableFolde
     CCString* path = new CCString("cn/stringsRes.xml");
     file->setFilePath(path);
     path->release();
+    CCString* digest = new CCString(files[static_cast<size_t>(index)].md5.c_str());
+    file->setExpectedMd5(digest);
+    digest->release();
     ASSERT_TRUE(exchange(file, "reply 30002"));
     EXPECT_EQ(TemporaryFolder::read(writable() + "cn/stringsRes.xml"),
               SampleBundle::sampleFile("cn/stringsRes.xml"));

@@ -6,7 +6,6 @@
 
 #include "core/CCArray.h"
 #include "core/CCDirector.h"
-#include "core/CCLog.h"
 #include "core/CCTouch.h"
 #include "core/CCTouchDispatcher.h"
 #include "framework/MI.h"
@@ -133,12 +132,11 @@ CCTableViewCell* MITableView::tableCellAtIndex(CCTableView*, unsigned int index)
 
 void MITableView::updateCellAtIndex(int index, CCTableViewCell* cell)
 {
-    auto found = m_cellItems.find(cell);
-    CCArray* items = found != m_cellItems.end() ? found->second : nullptr;
-    const int itemNodes = items != nullptr ? static_cast<int>(items->count()) : 0;
+    CCArray* items = m_cellItems.at(cell);
+    const int itemNodes = static_cast<int>(items->count());
     if (m_itemsPerCell == 1 && itemNodes == 0) {
         cell->setTag(index + getTag() + 1);
-        if (index < 0 || index >= dataCount()) {
+        if (index >= dataCount()) {
             cell->setVisible(false);
             return;
         }
@@ -153,7 +151,7 @@ void MITableView::updateCellAtIndex(int index, CCTableViewCell* cell)
     for (int i = 0; i < m_itemsPerCell; ++i) {
         const int dataIndex = index * m_itemsPerCell + i;
         CCObject* item =
-            dataIndex >= 0 && dataIndex < dataCount() ? m_data->objectAtIndex(static_cast<unsigned int>(dataIndex)) : nullptr;
+            dataIndex < dataCount() ? m_data->objectAtIndex(static_cast<unsigned int>(dataIndex)) : nullptr;
         fillCellItem(cell, item, i, items);
     }
 }
@@ -187,17 +185,13 @@ void MITableView::handleCellTouched(CCNode* node)
 
 void MITableView::refreshVisibleCells()
 {
-    if (m_pIndices == nullptr) return;
     // A refill leaves every row where it was: a press in progress stays on its row and item, in
     // whichever cell now shows that row, so the tap still counts when the finger lifts.
     const unsigned int pressedRow = m_pTouchedCell != nullptr ? m_pTouchedCell->getIdx() : CCTableViewCell::kNoIndex;
     int pressedPlace = -1;
     if (m_pTouchedCell != nullptr && m_pressedItem != nullptr) {
-        auto found = m_cellItems.find(m_pTouchedCell);
-        if (found != m_cellItems.end()) {
-            const unsigned int place = found->second->indexOfObject(m_pressedItem);
-            if (place != CC_INVALID_INDEX) pressedPlace = static_cast<int>(place);
-        }
+        const unsigned int place = m_cellItems.at(m_pTouchedCell)->indexOfObject(m_pressedItem);
+        if (place != CC_INVALID_INDEX) pressedPlace = static_cast<int>(place);
     }
     const std::vector<unsigned int> indices(m_pIndices->begin(), m_pIndices->end());
     m_refilling = true;
@@ -224,8 +218,7 @@ void MITableView::tableCellWillRecycle(CCTableView*, CCTableViewCell* cell)
     // Any other recycling (a reload, a removal, the row scrolled away) changes what lies under the
     // finger: the press goes with its cell, and its item is no longer drawn pressed.
     if (m_refilling || m_pressedItem == nullptr) return;
-    auto found = m_cellItems.find(cell);
-    if (found == m_cellItems.end() || !found->second->containsObject(m_pressedItem)) return;
+    if (!m_cellItems.at(cell)->containsObject(m_pressedItem)) return;
     m_pressedItem->unselected();
     m_pressedItem = nullptr;
 }
@@ -303,17 +296,14 @@ bool MITableView::ccTouchBegan(CCTouch* touch, CCEvent* event)
         m_pTouchedCell = cellAtIndex(index);
         if (m_pTouchedCell == nullptr) return claimed;
         tableCellHighlight(this, m_pTouchedCell);
-        auto found = m_cellItems.find(m_pTouchedCell);
-        if (found != m_cellItems.end()) {
-            const CCPoint inCell = m_pTouchedCell->convertTouchToNodeSpace(touch);
-            CCArray* items = found->second;
-            for (unsigned int i = 0; i < items->count(); ++i) {
-                auto* item = static_cast<CCMenuItem*>(items->objectAtIndex(i));
-                if (item->boundingBox().containsPoint(inCell)) {
-                    m_pressedItem = item;
-                    item->selected();
-                    break;
-                }
+        const CCPoint inCell = m_pTouchedCell->convertTouchToNodeSpace(touch);
+        CCArray* items = m_cellItems.at(m_pTouchedCell);
+        for (unsigned int i = 0; i < items->count(); ++i) {
+            auto* item = static_cast<CCMenuItem*>(items->objectAtIndex(i));
+            if (item->boundingBox().containsPoint(inCell)) {
+                m_pressedItem = item;
+                item->selected();
+                break;
             }
         }
     } else if (m_pTouchedCell != nullptr || m_pressedItem != nullptr) {
@@ -398,7 +388,6 @@ void MITableView::ccTouchEnded(CCTouch* touch, CCEvent* event)
 
 void MITableView::setData(CCArray* data, int reload)
 {
-    if (data == nullptr) CCLog("MITableView: no data, the table shows nothing");
     if (data != nullptr) data->retain();
     if (m_data != nullptr) m_data->release();
     m_data = data;
@@ -408,7 +397,7 @@ void MITableView::setData(CCArray* data, int reload)
 
 void MITableView::removeItem(CCObject* item)
 {
-    if (m_data == nullptr || item == nullptr) return;
+    if (m_data == nullptr) return;
     const unsigned int index = m_data->indexOfObject(item);
     if (index == CC_INVALID_INDEX) return;
     removeItemAtIndex(static_cast<int>(index));
@@ -431,7 +420,7 @@ void MITableView::removeItemAtIndex(int index)
     if (cellAtIndex(static_cast<unsigned int>(index)) == nullptr) return;
     const float oldHeight = getContainer()->getContentSize().height;
     recycleAllCells();
-    if (index < dataCount()) m_data->removeObjectAtIndex(static_cast<unsigned int>(index));
+    m_data->removeObjectAtIndex(static_cast<unsigned int>(index));
     _updateCellPositions();
     _updateContentSize();
     const float newHeight = getContainer()->getContentSize().height;
@@ -533,6 +522,6 @@ void MITableView::updateArrows()
 CCRect MITableView::getWorldBoundingBox()
 {
     CCRect box = boundingBox();
-    if (getParent() != nullptr) box.origin = getParent()->convertToWorldSpace(box.origin);
+    box.origin = getParent()->convertToWorldSpace(box.origin);
     return box;
 }

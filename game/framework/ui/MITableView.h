@@ -89,6 +89,7 @@ public:
     void addScrollArrows(const char* upImage, const char* downImage);
     MISprite* getUpArrow() { return m_upArrow; }
     MISprite* getDownArrow() { return m_downArrow; }
+    // In world space, through the parent the table is placed in.
     CCRect getWorldBoundingBox();
     int getVisibleCellCount() const { return m_visibleCellCount; }
     int getSelectionMode() const { return m_selectionMode; }

@@ -22,25 +22,24 @@ void removeOfficer(CCArray* officers, int64_t playerId)
 ProtocolAllianceChangeTitle::ProtocolAllianceChangeTitle(Alliance* alliance, Player* member, int32_t title)
     : AllianceEditRequest(kCode, alliance), m_member(member), m_title(title)
 {
-    if (m_member != nullptr) m_member->retain();
+    m_member->retain();
 }
 
 ProtocolAllianceChangeTitle::~ProtocolAllianceChangeTitle()
 {
-    if (m_member != nullptr) m_member->release();
+    m_member->release();
 }
 
 void ProtocolAllianceChangeTitle::encode()
 {
     AllianceEditRequest::encode();
-    getSendBuffer()->writeInt64(m_member != nullptr ? m_member->getPlayerId() : -1);
+    getSendBuffer()->writeInt64(m_member->getPlayerId());
     getSendBuffer()->writeInt32(m_title);
 }
 
 void ProtocolAllianceChangeTitle::onSuccess()
 {
     Alliance* target = alliance();
-    if (target == nullptr || m_member == nullptr) return;
     CCArray* officers = target->getOfficers();
     switch (m_title) {
         case kMember:

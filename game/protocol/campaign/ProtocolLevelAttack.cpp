@@ -1,6 +1,5 @@
 #include "protocol/campaign/ProtocolLevelAttack.h"
 
-#include "core/CCLog.h"
 #include "data/campaign/Campaign.h"
 #include "data/campaign/Level.h"
 #include "framework/net/MISocketBuffer.h"
@@ -26,19 +25,12 @@ LevelData* ProtocolLevelAttack::getLevelData() const
 
 int32_t ProtocolLevelAttack::levelIdOf(LevelData* levelData)
 {
-    Level* level = levelData != nullptr ? levelData->getLevel() : nullptr;
-    return level != nullptr ? level->getId() : -1;
+    return levelData->getLevel()->getId();
 }
 
-bool ProtocolLevelAttack::useUpClears(LevelData* levelData, int32_t messageCode)
+void ProtocolLevelAttack::useUpClears(LevelData* levelData)
 {
-    Level* level = levelData != nullptr ? levelData->getLevel() : nullptr;
-    if (level == nullptr) {
-        CCLog("protocol %d: no level to use up", messageCode);
-        return false;
-    }
-    levelData->setChallengeCount(level->getClearTimesMax());
-    return true;
+    levelData->setChallengeCount(levelData->getLevel()->getClearTimesMax());
 }
 
 void ProtocolLevelAttack::encode()
@@ -51,12 +43,12 @@ void ProtocolLevelAttack::encode()
 void ProtocolLevelAttack::onSuccess()
 {
     MISocketBuffer* buffer = getReceiveBuffer();
-    Level* level = getLevelData() != nullptr ? getLevelData()->getLevel() : nullptr;
+    Level* level = getLevelData()->getLevel();
     LevelCombatData* fight = LevelCombatData::create(level, kLevelFight);
     const bool ok =
         ProtocolFields::readPropertyUpdate(buffer) >= 0 && ProtocolFightRequest::readFight(fight, buffer);
     if (ProtocolFields::readsHeld(this, ok))
-        fight->setTarget(level != nullptr ? level->getCampaign() : nullptr);
+        fight->setTarget(level->getCampaign());
     fight->release();
 }
 
@@ -70,6 +62,6 @@ void ProtocolLevelAttack::onFailure()
     // The energy that fell short, or the amount as it is now.
     const bool ok = ProtocolFields::readPropertyUpdate(getReceiveBuffer()) >= 0;
     if (ProtocolFields::readsHeld(this, ok) && error == ProtocolFields::kErrorTimeMismatch) {
-        useUpClears(getLevelData(), getCode());
+        useUpClears(getLevelData());
     }
 }

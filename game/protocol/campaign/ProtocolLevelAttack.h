@@ -19,8 +19,9 @@ public:
 
     virtual LevelData* getLevelData() const;
 
-    // The id of the level, -1 without one.
+    // The progress a screen sends always has its level: the campaign's levels, or the obtain
+    // list's, which leaves out the levels the data lacks.
     static int32_t levelIdOf(LevelData* levelData);
-    // No clears left today: the level shows all of them made. False (logged) without a level.
-    static bool useUpClears(LevelData* levelData, int32_t messageCode);
+    // No clears left today: the level shows all of them made.
+    static void useUpClears(LevelData* levelData);
 };

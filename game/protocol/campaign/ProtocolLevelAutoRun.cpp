@@ -21,12 +21,12 @@ constexpr int32_t kErrorNoItem = 20010;
 ProtocolLevelAutoRun::ProtocolLevelAutoRun(LevelData* levelData, int32_t /*unused*/)
     : ProtocolFightRequest(kCode), m_levelData(levelData)
 {
-    if (m_levelData != nullptr) m_levelData->retain();
+    m_levelData->retain();
 }
 
 ProtocolLevelAutoRun::~ProtocolLevelAutoRun()
 {
-    if (m_levelData != nullptr) m_levelData->release();
+    m_levelData->release();
     if (m_noticeGroup != nullptr) m_noticeGroup->release();
 }
 
@@ -50,10 +50,10 @@ void ProtocolLevelAutoRun::onSuccess()
     const bool ok =
         notices != nullptr && ProtocolRead::rewards(buffer, loot) && readHeroProgress(buffer, true);
     if (ProtocolFields::readsHeld(this, ok)) {
-        if (m_levelData != nullptr) m_levelData->setChallengeCount(clearCount);
+        m_levelData->setChallengeCount(clearCount);
         setExpGained(exp);
         assignRetained(m_noticeGroup, notices);
-        installServerFight(m_levelData != nullptr ? m_levelData->getLevel() : nullptr, kLevelFight, loot);
+        installServerFight(m_levelData->getLevel(), kLevelFight, loot);
     }
     if (notices != nullptr) notices->release();
 }
@@ -73,6 +73,6 @@ void ProtocolLevelAutoRun::onFailure()
     if (ok && error != ProtocolFields::kErrorNotEnough) ok = player->readItemCount(buffer);
     ok = ok && readHeroProgress(buffer, false);
     if (ProtocolFields::readsHeld(this, ok) && error == ProtocolFields::kErrorTimeMismatch) {
-        ProtocolLevelAttack::useUpClears(m_levelData, getCode());
+        ProtocolLevelAttack::useUpClears(m_levelData);
     }
 }

@@ -7,12 +7,12 @@
 ProtocolLevelDataReset::ProtocolLevelDataReset(LevelData* levelData) : m_levelData(levelData)
 {
     setCode(kCode);
-    if (m_levelData != nullptr) m_levelData->retain();
+    m_levelData->retain();
 }
 
 ProtocolLevelDataReset::~ProtocolLevelDataReset()
 {
-    if (m_levelData != nullptr) m_levelData->release();
+    m_levelData->release();
 }
 
 void ProtocolLevelDataReset::encode()
@@ -23,5 +23,5 @@ void ProtocolLevelDataReset::encode()
 
 void ProtocolLevelDataReset::onSuccess()
 {
-    if (m_levelData != nullptr) m_levelData->setChallengeCount(0);
+    m_levelData->setChallengeCount(0);
 }

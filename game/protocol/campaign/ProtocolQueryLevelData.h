@@ -11,6 +11,7 @@ public:
     static constexpr int32_t kCode = 40452;
 
     // The progress record is retained and filled by the reply.
+    // The progress of a campaign the data has: screens find it by the campaign's id.
     explicit ProtocolQueryLevelData(CampaignData* campaignData);
     ~ProtocolQueryLevelData() override;
 

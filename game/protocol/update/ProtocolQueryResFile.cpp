@@ -32,8 +32,6 @@ void ProtocolQueryResFile::setExpectedMd5(CCString* md5)
 
 bool ProtocolQueryResFile::isExpected(const std::vector<uint8_t>& content) const
 {
-    if (m_expectedLength >= 0 && static_cast<int64_t>(content.size()) != m_expectedLength) return false;
-    if (m_expectedMd5 == nullptr) return true;
     MD5 digest;
     if (!content.empty()) digest.update(content.data(), content.size());
     return digest.hexdigest() == m_expectedMd5->m_sString;
@@ -52,7 +50,7 @@ void ProtocolQueryResFile::onSuccess()
     std::vector<uint8_t> content;
     if (!DownloadedFile::readContent(getReceiveBuffer(), content)) return;
     // The whole text, so that a NUL inside it is seen and refused rather than cutting the path.
-    const std::string path = m_filePath != nullptr ? m_filePath->m_sString : std::string();
+    const std::string path = m_filePath->m_sString;
     if (!isExpected(content)) {
         CCLog("message %d: file %d is not the listed one", kCode, m_fileIndex);
         setResult(kMalformedResult);

@@ -9,8 +9,9 @@
 class CCString;
 
 // Request 30002: one file of the resource list by its index; the reply's bytes are written below
-// the writable folder at the list's path for it, only when they have the length and MD5 the list
-// gives (when set). Bytes that differ leave the earlier copy and fail the exchange.
+// the writable folder at the list's path for it, only when they have the MD5 the list gives (the
+// length does not decide). Bytes that differ leave the earlier copy and fail the exchange. The
+// sender sets the path and the digest before the reply comes.
 class ProtocolQueryResFile : public MIProtocolResponse
 {
 public:
@@ -27,9 +28,7 @@ public:
     virtual CCString* getFilePath() const { return m_filePath; }
     // Retains the new path and releases the old one.
     virtual void setFilePath(CCString* path);
-    // What the list says of the file; a negative length or a null digest is not checked.
-    virtual int64_t getExpectedLength() const { return m_expectedLength; }
-    virtual void setExpectedLength(int64_t length) { m_expectedLength = length; }
+    // The digest the list gives the file.
     virtual CCString* getExpectedMd5() const { return m_expectedMd5; }
     // Retains the new digest text and releases the old one.
     virtual void setExpectedMd5(CCString* md5);
@@ -39,6 +38,5 @@ private:
 
     int32_t m_fileIndex = -1;
     CCString* m_filePath = nullptr;
-    int64_t m_expectedLength = -1;
     CCString* m_expectedMd5 = nullptr;
 };

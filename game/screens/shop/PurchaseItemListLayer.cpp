@@ -169,7 +169,6 @@ void PurchaseItemListLayer::setShopGroup(ShopGroup* group)
 
 void PurchaseItemListLayer::updateByData()
 {
-    MINode::updateByData();
     auto* amount = static_cast<MILabelTTF*>(getChildByTag(kAmountTag));
     Player* player = Player::sharedPlayer();
     if (isRealMoney()) {
@@ -230,6 +229,7 @@ void PurchaseItemListLayer::updateVipPage()
     VipDetailLayer* page =
         VipDetailLayer::create(vip, CCRect(0.5f, 0.5f, m_vipPageWidth, m_vipPageHeight), this);
     m_vipPageView->setContainer(page);
+    // A page grown to hold its lines keeps its top at the view's top.
     const CCSize view = m_vipPageView->getViewSize();
     const CCSize content = page->getContentSize();
     m_vipPageView->setContentOffset(CCPoint((view.width - content.width) / 2, view.height - content.height),

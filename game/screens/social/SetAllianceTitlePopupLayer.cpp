@@ -88,8 +88,9 @@ bool SetAllianceTitlePopupLayer::handleNetworkResult(MIProtocol* protocol)
     if (protocol->getResult() == 0) {
         onCloseButton();
         ScreenActions::toast("appoint_success");
-        if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer())
-            screen->handleMessageResult(MIMessageLayer::kOkTag, ScreenTag::kAllianceTitlesChanged, nullptr);
+        // A reply comes through a main layer's pump, which runs only while a main layer is current.
+        MIMainLayer::getCurrentMainLayer()->handleMessageResult(MIMessageLayer::kOkTag,
+                                                               ScreenTag::kAllianceTitlesChanged, nullptr);
         return true;
     }
     switch (protocol->getErrorCode()) {

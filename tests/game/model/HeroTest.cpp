@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "data/EffectData.h"
 #include "data/GameData.h"
 #include "data/city/PrisonerParam.h"
@@ -8,6 +13,7 @@
 #include "game/data/DataTestSupport.h"
 #include "game/model/ModelTestSupport.h"
 #include "model/Hero.h"
+#include "support/SourceTree.h"
 
 namespace {
 
@@ -71,6 +77,29 @@ TEST_F(HeroTest, ExperienceFollowsTheGameConstants)
         hero->setExp(c.exp);
         EXPECT_EQ(hero->getExpToNextLevel(), c.toNext) << c.level;
         EXPECT_EQ(hero->getExpPercent(), c.percent) << c.level;
+    }
+    hero->release();
+}
+
+TEST_F(HeroTest, ALevelThatADownloadedTableSaysNeedsNoExperienceShowsNoPercent)
+{
+    // The constants come with the update: a level may need 0 (or less), which no percent divides by.
+    std::ifstream sample(SourceTree::sampleResources() + "gamedata.xml", std::ios::binary);
+    std::string xml((std::istreambuf_iterator<char>(sample)), std::istreambuf_iterator<char>());
+    const std::string before = "hero_exp_max=\"100,300,";
+    const size_t at = xml.find(before);
+    ASSERT_NE(at, std::string::npos);
+    xml.replace(at, before.size(), "hero_exp_max=\"0,-300,");
+    const std::string writable = CCFileUtils::sharedFileUtils()->getWritablePath();
+    std::filesystem::create_directories(writable);
+    std::ofstream(writable + "gamedata.xml", std::ios::binary) << xml;
+    CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+    ASSERT_EQ(GameData::sharedGameData()->load(), 1);
+    Hero* hero = Hero::create();
+    for (int32_t level : {1, 2}) {
+        hero->setLevel(level);
+        hero->setExp(50);
+        EXPECT_EQ(hero->getExpPercent(), 0) << level;
     }
     hero->release();
 }

@@ -19,7 +19,6 @@ TEST(PlayerTest, PropertyNamesAndKeys)
     for (const Named& n : names) EXPECT_EQ(Player::getPropertyIdByName(n.name), n.id) << n.name;
     for (const char* unknown : {"", "Gold", "gold ", "own", "total_income"})
         EXPECT_EQ(Player::getPropertyIdByName(unknown), -1) << unknown;
-    EXPECT_EQ(Player::getPropertyIdByName(nullptr), -1);
 
     struct Keyed
     {

@@ -179,16 +179,6 @@ TEST_F(FightMessagesTest, ALevelWithoutClearsLeftShowsThemAllMade)
     EXPECT_EQ(progress->getStars(), 3);
     reset->release();
     progress->release();
-
-    // Progress without its level: the amounts are still read, the clears are left alone.
-    LevelData* orphan = LevelData::create(nullptr);
-    auto* lost = new ProtocolLevelAttack(orphan, nullptr);
-    deliverFailure(lost, 20014, gold(9));
-    EXPECT_EQ(lost->getErrorCode(), 20014);
-    EXPECT_EQ(player->getGold(), 9);
-    EXPECT_EQ(orphan->getChallengeCount(), 0);
-    lost->release();
-    orphan->release();
 }
 
 TEST_F(FightMessagesTest, AServerFoughtLevelStoresItsClearsAndLootAndAHeroWithoutLevelUp)

@@ -33,10 +33,14 @@ Wire content(const std::string& bytes)
     return wire;
 }
 
-ProtocolQueryResFile* fileRequest(int32_t index, const char* path)
+// A download as the loading screen asks for it: its path and the digest of what the list says it holds.
+ProtocolQueryResFile* fileRequest(int32_t index, const char* path, const std::string& listed)
 {
     auto* request = new ProtocolQueryResFile();
     request->setFileIndex(index);
+    CCString* digest = new CCString(md5Of(listed).c_str());
+    request->setExpectedMd5(digest);
+    digest->release();
     if (path != nullptr) {
         CCString* text = new CCString(path);
         request->setFilePath(text);
@@ -90,7 +94,7 @@ TEST_F(StartUpMessagesTest, RequestsEncodeTheirFieldsAfterTheCode)
               expectedRequest(30001, Wire().i32(2).i32(2).i32(20).i32(1).str(md5Of("<res_files/>"))));
     withList->release();
 
-    ProtocolQueryResFile* file = fileRequest(7, "buildings.xml");
+    ProtocolQueryResFile* file = fileRequest(7, "buildings.xml", "");
     EXPECT_EQ(encodedBytes(file), expectedRequest(30002, Wire().i32(1).i32(7)));
     file->release();
 
@@ -150,14 +154,14 @@ TEST_F(StartUpMessagesTest, DownloadedFileLandsBelowTheWritableFolderBeforeTheBu
     const std::string bundled = SampleBundle::sampleFile("buildings.xml");
     ASSERT_FALSE(bundled.empty());
 
-    ProtocolQueryResFile* request = fileRequest(3, "buildings.xml");
+    ProtocolQueryResFile* request = fileRequest(3, "buildings.xml", "<buildings/>");
     deliverReply(request, content("<buildings/>"));
     EXPECT_EQ(request->getResult(), 0);
     request->release();
     EXPECT_EQ(std::unique_ptr<MD5>(md5OfFile("buildings.xml"))->hexdigest(), md5Of("<buildings/>"));
 
     // Folders named by the list are made; an empty file is written empty.
-    request = fileRequest(4, "cn/more/empty.hlp");
+    request = fileRequest(4, "cn/more/empty.hlp", "");
     deliverReply(request, content(""));
     EXPECT_EQ(request->getResult(), 0);
     request->release();
@@ -177,8 +181,9 @@ TEST_F(StartUpMessagesTest, ADownloadDropsWhatWasDecodedAheadFromTheFileItReplac
     cache->waitUntilPrefetched();
     ASSERT_EQ(cache->prefetchedImages(), 2u);
 
-    ProtocolQueryResFile* request = fileRequest(6, "art/replaced.png");
-    deliverReply(request, content(fixtures::pngBytes(1, 1, green, false)));
+    const std::string greenPng = fixtures::pngBytes(1, 1, green, false);
+    ProtocolQueryResFile* request = fileRequest(6, "art/replaced.png", greenPng);
+    deliverReply(request, content(greenPng));
     EXPECT_EQ(request->getResult(), 0);
     request->release();
     EXPECT_EQ(cache->prefetchedImages(), 1u) << "the replaced file's picture only";
@@ -189,7 +194,7 @@ TEST_F(StartUpMessagesTest, ADownloadDropsWhatWasDecodedAheadFromTheFileItReplac
     cache->prefetchImages({"buildings.xml"});
     cache->waitUntilPrefetched();
     ASSERT_EQ(cache->prefetchedImages(), 2u);
-    request = fileRequest(3, "buildings.xml");
+    request = fileRequest(3, "buildings.xml", "<buildings/>");
     deliverReply(request, content("<buildings/>"));
     request->release();
     EXPECT_EQ(cache->prefetchedImages(), 1u);
@@ -213,7 +218,7 @@ TEST_F(StartUpMessagesTest, PathsThatCouldLeaveTheWritableFolderAreRefused)
     for (const std::string& path : unsafe) {
         SCOPED_TRACE(path);
         EXPECT_FALSE(DownloadedFile::isSafePath(path));
-        ProtocolQueryResFile* request = fileRequest(1, nullptr);
+        ProtocolQueryResFile* request = fileRequest(1, nullptr, "x");
         CCString* text = new CCString(path);
         request->setFilePath(text);
         text->release();
@@ -226,12 +231,8 @@ TEST_F(StartUpMessagesTest, PathsThatCouldLeaveTheWritableFolderAreRefused)
     for (const char* path : {"a.xml", "cn/a.b.xml", "..a/b..", "x/.hidden"})
         EXPECT_TRUE(DownloadedFile::isSafePath(path)) << path;
 
-    // No path at all, and contents that run past the reply, write nothing either.
-    ProtocolQueryResFile* request = fileRequest(1, nullptr);
-    deliverReply(request, content("x"));
-    EXPECT_NE(request->getResult(), 0);
-    request->release();
-    request = fileRequest(1, "cut.xml");
+    // Contents that run past the reply write nothing either.
+    ProtocolQueryResFile* request = fileRequest(1, "cut.xml", "x");
     deliverReply(request, Wire().i32(10).i32(0));
     EXPECT_NE(request->getResult(), 0);
     request->release();

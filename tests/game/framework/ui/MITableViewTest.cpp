@@ -166,9 +166,7 @@ TEST_F(MITableViewTest, CellsFillTheViewAndHoldSeveralItems)
         table->setData(items(c.count), 0);
         EXPECT_EQ(table->numberOfCellsInTableView(table), c.cells) << c.count << " by " << c.perCell;
     }
-    CapturedLog log;
     table->setData(nullptr, 1);
-    EXPECT_NE(log.take().find("MITableView: no data"), std::string::npos);
     EXPECT_EQ(table->numberOfCellsInTableView(table), 0u);
     tap(240, 100);
     run(1);

@@ -23,6 +23,7 @@
 #include "framework/ui/MIMenuItemImage.h"
 #include "framework/ui/MIRadioGroup.h"
 #include "framework/ui/MIRadioGroupItem.h"
+#include "framework/ui/MIScrollView.h"
 #include "game/screens/order/ServedScreenTest.h"
 #include "model/account/Account.h"
 #include "model/account/AccountCache.h"
@@ -485,6 +486,42 @@ TEST_F(PurchasePopupLayerTest, TheVipHeaderCountsTowardsTheNextLevelAndPagesThro
     EXPECT_EQ(list->getVipPageIndex(), 2);
     EXPECT_EQ(std::string(list->getVipTitleLabel()->getString()), "VIP 3 privileges");
     list->onHeaderButton();
+}
+
+TEST_F(PurchasePopupLayerTest, APrivilegePageTallerThanTheViewOpensAtItsFirstLine)
+{
+    // A served level with more privileges than the page holds: the page grows and opens at its top.
+    std::string vips = SampleBundle::sampleFile("vips.xml");
+    const std::string second = "<vip level=\"2\" gold_charged=\"500\">";
+    const size_t at = vips.find(second);
+    ASSERT_NE(at, std::string::npos);
+    std::string many;
+    for (int i = 0; i < 16; ++i) many += "<effect type=\"build_time\" param=\"" + std::to_string(10 + i) + "\" sub_param=\"0\"/>";
+    data->bundle.download("vips.xml", vips.insert(at + second.size(), many));
+    ASSERT_EQ(VIPCache::sharedVIPCache()->load(), 1);
+    player->setGoldCharged(600);
+    PurchasePopupLayer* money = openAnswered(group(Shop::kGroupRealMoneyToGold), false);
+    ASSERT_NE(money, nullptr);
+    PurchaseItemListLayer* list = money->getItemList();
+    tapOn(list->getHeaderButton());
+    ASSERT_EQ(list->getVipPageIndex(), 1);
+    MIScrollView* view = list->getVipPageView();
+    CCNode* page = view->getContainer();
+    const float viewHeight = view->getViewSize().height;
+    ASSERT_GT(page->getContentSize().height, viewHeight * 1.5f);
+    // The need line is the page's highest child; its top meets the view's top.
+    CCNode* first = nullptr;
+    for (unsigned int i = 0; i < page->getChildren()->count(); ++i) {
+        auto* child = static_cast<CCNode*>(page->getChildren()->objectAtIndex(i));
+        if (first == nullptr || child->getPositionY() > first->getPositionY()) first = child;
+    }
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(std::string(static_cast<CCLabelTTF*>(first)->getString()).rfind("Charge ", 0), 0u)
+        << static_cast<CCLabelTTF*>(first)->getString();
+    const CCRect box = first->boundingBox();
+    const float lineTop = page->convertToWorldSpace(CCPoint(0, box.getMaxY())).y;
+    const float viewTop = view->convertToWorldSpace(CCPoint(0, viewHeight)).y;
+    EXPECT_NEAR(lineTop, viewTop, 1.0f);
 }
 
 TEST_F(PurchasePopupLayerTest, AllianceItemsAboveTheAllianceLevelAreMarkedAndStillSold)
