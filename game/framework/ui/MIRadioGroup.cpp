@@ -6,6 +6,7 @@
 
 namespace {
 
+// A page has no off node.
 void show(CCNode* node, bool visible)
 {
     if (node != nullptr) node->setVisible(visible);
@@ -25,15 +26,14 @@ MIRadioGroup::~MIRadioGroup()
 
 void MIRadioGroup::addItem(MIRadioGroupItem* item)
 {
-    if (item != nullptr) m_items->addObject(item);
+    m_items->addObject(item);
 }
 
 void MIRadioGroup::select(CCNode* sender)
 {
     for (unsigned int i = 0; i < m_items->count(); ++i) {
         auto* item = static_cast<MIRadioGroupItem*>(m_items->objectAtIndex(i));
-        const bool chosen =
-            sender != nullptr && (sender == item->getOnNode() || sender == item->getOffNode());
+        const bool chosen = sender == item->getOnNode() || sender == item->getOffNode();
         show(item->getOnNode(), chosen);
         show(item->getOffNode(), !chosen);
     }

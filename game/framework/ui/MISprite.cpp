@@ -33,12 +33,8 @@ MISprite* MISprite::create(const char* imageFile, const CCRect& relativeRect, CC
 MISprite* MISprite::createWithTexture(CCTexture2D* texture, const CCRect& relativeRect, CCNode* parent,
                                       int add)
 {
-    if (texture == nullptr) return createEmpty(relativeRect, parent, add);
     auto* sprite = new MISprite();
-    if (!sprite->initWithTexture(texture)) {
-        delete sprite;
-        return createEmpty(relativeRect, parent, add);
-    }
+    sprite->initWithTexture(texture);
     return place(sprite, relativeRect, parent, add);
 }
 
@@ -58,12 +54,8 @@ MISprite* MISprite::createWithSpriteFrameName(const char* frameName, const CCRec
 MISprite* MISprite::createWithSpriteFrame(CCSpriteFrame* frame, const CCRect& relativeRect, CCNode* parent,
                                           int add)
 {
-    if (frame == nullptr) return createEmpty(relativeRect, parent, add);
     auto* sprite = new MISprite();
-    if (!sprite->initWithSpriteFrame(frame)) {
-        delete sprite;
-        return createEmpty(relativeRect, parent, add);
-    }
+    sprite->initWithSpriteFrame(frame);
     return place(sprite, relativeRect, parent, add);
 }
 
@@ -75,7 +67,7 @@ MISprite* MISprite::createEmpty(const CCRect& relativeRect, CCNode* parent, int 
     const CCRect rect = relativeRectFromRect(relativeRect, parent);
     sprite->setTextureRect(CCRectZero, false, rect.size);
     sprite->autorelease();
-    if (add != 0 && parent != nullptr) parent->addChild(sprite);
+    if (add != 0) parent->addChild(sprite);
     sprite->setPosition(rect.origin);
     return sprite;
 }
@@ -83,7 +75,7 @@ MISprite* MISprite::createEmpty(const CCRect& relativeRect, CCNode* parent, int 
 MISprite* MISprite::place(MISprite* sprite, const CCRect& relativeRect, CCNode* parent, int add)
 {
     sprite->autorelease();
-    if (add != 0 && parent != nullptr) parent->addChild(sprite);
+    if (add != 0) parent->addChild(sprite);
     placeInRelativeRect(relativeRect.origin.x, relativeRect.origin.y, relativeRect.size.width,
                         relativeRect.size.height, sprite, parent);
     return sprite;

@@ -17,7 +17,7 @@ public:
     // takes a loaded sprite sheet's frame of that name. One that is in neither (a name from a data
     // file the screen never loaded) gives an empty sprite of the rectangle's size and a log line.
     static MISprite* create(const char* imageFile, const CCRect& relativeRect, CCNode* parent, int add);
-    // Null texture or frame: as for a missing image.
+    // The texture and the frame are never null.
     static MISprite* createWithTexture(CCTexture2D* texture, const CCRect& relativeRect, CCNode* parent,
                                        int add);
     static MISprite* createWithSpriteFrameName(const char* frameName, const CCRect& relativeRect,
