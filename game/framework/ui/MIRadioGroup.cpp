@@ -33,7 +33,10 @@ void MIRadioGroup::select(CCNode* sender)
 {
     for (unsigned int i = 0; i < m_items->count(); ++i) {
         auto* item = static_cast<MIRadioGroupItem*>(m_items->objectAtIndex(i));
-        const bool chosen = sender == item->getOnNode() || sender == item->getOffNode();
+        // No sender chooses nothing: a page without off node would match it. The alliance popup's
+        // shop tab has no page when the served shop lacks the alliance group.
+        const bool chosen =
+            sender != nullptr && (sender == item->getOnNode() || sender == item->getOffNode());
         show(item->getOnNode(), chosen);
         show(item->getOffNode(), !chosen);
     }

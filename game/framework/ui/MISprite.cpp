@@ -11,22 +11,20 @@ namespace {
 
 bool isNoPicture(const char* name)
 {
-    return name == nullptr || *name == '\0';
+    return *name == '\0';
 }
 
 }  // namespace
 
 MISprite* MISprite::create(const char* imageFile, const CCRect& relativeRect, CCNode* parent, int add)
 {
-    CCTexture2D* texture =
-        imageFile != nullptr ? CCTextureCache::sharedTextureCache()->textureForKey(imageFile) : nullptr;
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->textureForKey(imageFile);
     if (texture != nullptr) return createWithTexture(texture, relativeRect, parent, add);
     // Not loaded on its own: a loaded sheet's frame of that name, else nothing to draw.
-    if (CCSpriteFrame* frame =
-            imageFile != nullptr ? CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(imageFile) : nullptr)
+    if (CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(imageFile))
         return createWithSpriteFrame(frame, relativeRect, parent, add);
     // A screen that asks for no picture gets its empty sprite quietly.
-    if (!isNoPicture(imageFile)) CCLog("MISprite: image %s is not loaded", imageFile != nullptr ? imageFile : "(null)");
+    if (!isNoPicture(imageFile)) CCLog("MISprite: image %s is not loaded", imageFile);
     return createEmpty(relativeRect, parent, add);
 }
 
@@ -41,11 +39,9 @@ MISprite* MISprite::createWithTexture(CCTexture2D* texture, const CCRect& relati
 MISprite* MISprite::createWithSpriteFrameName(const char* frameName, const CCRect& relativeRect,
                                               CCNode* parent, int add)
 {
-    CCSpriteFrame* frame =
-        frameName != nullptr ? CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frameName)
-                             : nullptr;
+    CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frameName);
     if (frame == nullptr) {
-        if (!isNoPicture(frameName)) CCLog("MISprite: sprite frame %s is not loaded", frameName != nullptr ? frameName : "(null)");
+        if (!isNoPicture(frameName)) CCLog("MISprite: sprite frame %s is not loaded", frameName);
         return createEmpty(relativeRect, parent, add);
     }
     return createWithSpriteFrame(frame, relativeRect, parent, add);
