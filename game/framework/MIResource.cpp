@@ -101,7 +101,6 @@ int MIResource::load()
     } else {
         if (!loadIntoEngine()) return 0;
         auto* created = new MIResource(m_type, nameOf(this), m_persistent);
-        created->setLoaded(true);
         s_loaded->addObject(created);
         if (m_persistent) s_resident->addObject(created);
         created->release();
@@ -129,11 +128,10 @@ void MIResource::unload()
 
 void MIResource::prefetchImages(CCArray* list)
 {
-    if (list == nullptr) return;
     std::vector<std::string> images;
     for (unsigned int i = 0; i < list->count(); ++i) {
-        auto* resource = dynamic_cast<MIResource*>(list->objectAtIndex(i));
-        if (resource == nullptr || findByName(nameOf(resource), s_loaded) != nullptr) continue;
+        auto* resource = static_cast<MIResource*>(list->objectAtIndex(i));
+        if (findByName(nameOf(resource), s_loaded) != nullptr) continue;
         if (resource->m_type == kImage) images.emplace_back(nameOf(resource));
         // A sheet's picture is the sheet's name with ".png" unless its file names another; the
         // sheet's load drops what it does not take.

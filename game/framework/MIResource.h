@@ -56,8 +56,8 @@ public:
     static int queueLoadUnlessResident(MIResource* declaration);
     // Queued only when the file is loaded.
     static void queueUnload(MIResource* declaration);
-    // Has the images among the list's declarations decoded on a worker meanwhile, so that their
-    // loads, in the list's order, only upload them.
+    // Has the images among the list's declarations (a list of MIResource) decoded on a worker
+    // meanwhile, so that their loads, in the list's order, only upload them.
     static void prefetchImages(CCArray* list);
     // Returns how many loads succeeded; the pending list is emptied either way.
     static int runPendingLoads();

@@ -38,11 +38,6 @@ BridgeState& bridge()
     return state;
 }
 
-const char* orEmpty(const char* text)
-{
-    return text != nullptr ? text : "";
-}
-
 }  // namespace
 
 void platformSetServices(PlatformServices* services)
@@ -125,11 +120,11 @@ void loginAfterPlatformLogin()
 void platformShare(const char* text, const char* image, const char* url)
 {
     // The sharing client opens the address: only http and https, like any other opened URL.
-    if (url != nullptr && *url != '\0' && !platformIsOpenableUrl(url)) {
+    if (*url != '\0' && !platformIsOpenableUrl(url)) {
         CCLog("refused to share a URL that is not http or https");
         return;
     }
-    if (bridge().services != nullptr) bridge().services->share(orEmpty(text), orEmpty(image), orEmpty(url));
+    if (bridge().services != nullptr) bridge().services->share(text, image, url);
 }
 
 void platformShareAlt(const char*, const char*, const char*) {}
@@ -141,7 +136,7 @@ void platformShowVideoAd(int, int) {}
 void platformPayOrder(float amount, const char* productName, const char* description, const char* extraInformation)
 {
     if (bridge().services != nullptr) {
-        bridge().services->pay(amount, orEmpty(productName), orEmpty(description), orEmpty(extraInformation));
+        bridge().services->pay(amount, productName, description, extraInformation);
     }
 }
 

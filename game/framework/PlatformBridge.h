@@ -36,7 +36,7 @@ void platformSetGameLoginHandler(std::function<void()> handler);
 // Only http and https URLs, without blanks or control characters (the opener is a script).
 bool platformIsOpenableUrl(const std::string& url);
 
-// Wrappers the screens call.
+// Wrappers the screens call. Texts are never null (a missing one is "").
 void openUrl(const char* url);
 void shareGame(const char* text, const char* image, const char* alternateImage, const char* url);
 void showVideoAd(int first, int second);

@@ -77,10 +77,6 @@ int Profile::load()
     m_loginType = platformGetLoginType();
     m_language = platformGetLanguage();
 
-    if (m_receipts == nullptr) {
-        m_receipts = new CCArray();
-        m_receipts->init();
-    }
     m_receipts->removeAllObjects();
     const std::string stored = defaults->getStringForKey(kReceiptsKey);
     if (!stored.empty()) {
@@ -123,12 +119,10 @@ void Profile::save()
     defaults->setBoolForKey(kSoundMuteKey, m_soundMute);
     defaults->setBoolForKey(kMusicMuteKey, m_musicMute);
     std::string receipts;
-    if (m_receipts != nullptr) {
-        for (unsigned int i = 0; i < m_receipts->count(); ++i) {
-            auto* receipt = static_cast<CCString*>(m_receipts->objectAtIndex(i));
-            receipts += receipt->getCString();
-            receipts += kReceiptSeparator;
-        }
+    for (unsigned int i = 0; i < m_receipts->count(); ++i) {
+        auto* receipt = static_cast<CCString*>(m_receipts->objectAtIndex(i));
+        receipts += receipt->getCString();
+        receipts += kReceiptSeparator;
     }
     defaults->setStringForKey(kReceiptsKey, receipts);
     defaults->flush();
@@ -156,23 +150,19 @@ void Profile::setFacebookId(CCString* id)
 
 int Profile::getLoginTypeByName(const char* name)
 {
-    if (name != nullptr) {
-        for (const Named& type : kLoginTypes) {
-            if (std::strcmp(type.name, name) == 0) return type.value;
-        }
+    for (const Named& type : kLoginTypes) {
+        if (std::strcmp(type.name, name) == 0) return type.value;
     }
-    CCLog("wrong login type : %s", name != nullptr ? name : "");
+    CCLog("wrong login type : %s", name);
     return -1;
 }
 
 int Profile::getPlatformByName(const char* name)
 {
-    if (name != nullptr) {
-        for (const Named& platform : kPlatforms) {
-            if (std::strcmp(platform.name, name) == 0) return platform.value;
-        }
+    for (const Named& platform : kPlatforms) {
+        if (std::strcmp(platform.name, name) == 0) return platform.value;
     }
-    CCLog("wrong platform text : %s", name != nullptr ? name : "");
+    CCLog("wrong platform text : %s", name);
     return -1;
 }
 

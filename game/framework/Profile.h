@@ -16,7 +16,8 @@ public:
     // Releases the singleton, when there is one.
     static void purgeSharedProfile();
 
-    // Also puts the language folder into the search paths. Always succeeds.
+    // Also puts the language folder into the search paths. Always succeeds. Loaded once, at start;
+    // unload is the last use (the receipt list goes with it).
     int load() override;
     void unload() override;
     // Writes the switches and the receipts and flushes the user defaults.
@@ -43,6 +44,7 @@ public:
     // CCStrings; never null after a load.
     virtual CCArray* getIapReceipts() { return m_receipts; }
 
+    // The name is an attribute's text, never null.
     // "n" 0, "z" 1, "3" 2, "91" 3, "b" 5, "u" 8, "mi" 9, "dk" 10, "tb" 11, "qq" 12, "wdj" 14,
     // "o" 15, "h" 16, "a" 17, "g" 20, "4" 22, "all" -1; anything else is logged and gives -1.
     static int getLoginTypeByName(const char* name);

@@ -30,7 +30,8 @@ void selectServer(const char* serverName, ServerInfo* server)
 
 void platformPay(ShopItem* shopItem)
 {
-    Item* item = shopItem != nullptr ? shopItem->getItem() : nullptr;
+    // A served "shop.xml" may name an item "items.xml" lacks; its row still has a buy button.
+    Item* item = shopItem->getItem();
     Player* player = Player::sharedPlayer();
     Account* account = AccountCache::sharedAccountCache()->getCurrentAccount();
     ServerInfo* server = account != nullptr ? account->getServerInfo() : nullptr;

@@ -11,6 +11,6 @@ void selectServer(const char* serverName, ServerInfo* server);
 
 // Starts the channel platform's payment of the offer's item for the current player, tagged with
 // the current account's server, and returns at once: the outcome arrives as the server's charge
-// push. Nothing is paid (logged) without an item, a current player or a current account whose
-// server is known.
+// push. Nothing is paid (logged) for an offer whose item the data lacks, or without a current
+// account whose server the server list holds.
 void platformPay(ShopItem* shopItem);

@@ -11,5 +11,5 @@ std::string CampaignEnemySkill::getDescription() const
 {
     if (getId() == 17) return describe(true, false, 0);
     if (getId() == 3) return describe(false, true, getParam());
-    return describe(getShowChance() == 1, getShowParam() == 1, getParam() / 10);
+    return describeAsShown(getParam() / 10);
 }

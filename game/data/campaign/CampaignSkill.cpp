@@ -2,7 +2,7 @@
 
 std::string CampaignSkill::getDescription() const
 {
-    const bool showChance = getShowChance() == 1;
-    const bool whole = (getId() == 8 && showChance) || (getId() == 14 && !showChance);
-    return describe(showChance, getShowParam() == 1, whole ? getParam() : getParam() / 10);
+    // Skill 8 shows its param whole beside the chance, skill 14 alone.
+    const bool whole = (getId() == 8 && getShowChance() == 1) || (getId() == 14 && getShowChance() == 0);
+    return describeAsShown(whole ? getParam() : getParam() / 10);
 }

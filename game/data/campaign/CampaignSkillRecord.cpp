@@ -27,10 +27,16 @@ bool CampaignSkillRecord::read(const TiXmlElement* element, CCString** thumbnail
 
 std::string CampaignSkillRecord::describe(bool showChance, bool showParam, int32_t param) const
 {
-    if (m_description == nullptr) return std::string();
     const char* text = m_description->getCString();
     if (showChance && showParam) return safeFormat(text, m_chance, param);
     if (showChance) return safeFormat(text, m_chance);
     if (showParam) return safeFormat(text, param);
     return text;
+}
+
+std::string CampaignSkillRecord::describeAsShown(int32_t param) const
+{
+    const bool chance = m_showChance == 1 && (m_showParam == 0 || m_showParam == 1);
+    const bool shownParam = m_showParam == 1 && (m_showChance == 0 || m_showChance == 1);
+    return describe(chance, shownParam, param);
 }

@@ -35,6 +35,9 @@ protected:
     // gives the format unchanged. A format that does not take exactly those values is shown as it
     // stands.
     std::string describe(bool showChance, bool showParam, int32_t param) const;
+    // By the show flags: (1, 0) the chance, (1, 1) the chance and the param, (0, 1) the param;
+    // any other pair of values the format unchanged.
+    std::string describeAsShown(int32_t param) const;
 
 private:
     int32_t m_id = -1;

@@ -1,6 +1,6 @@
 #include "data/quests/EventData.h"
 
-#include <climits>
+#include <cstdint>
 
 #include "core/CCString.h"
 #include "data/StringResCache.h"
@@ -8,15 +8,6 @@
 #include "data/quests/EventCache.h"
 #include "framework/MISafeFormat.h"
 #include "framework/net/MISocketBuffer.h"
-
-namespace {
-
-int saturate(int64_t value)
-{
-    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
-}
-
-}  // namespace
 
 EventData::~EventData()
 {
@@ -46,12 +37,12 @@ const char* EventData::getRemainingDaysText() const
 {
     if (m_event == nullptr || m_event->getType() != Event::kGoldCard || m_claimable || m_value2 <= 0)
         return "";
-    int64_t left = 0;
-    if (__builtin_sub_overflow(m_value2, m_value1, &left)) left = m_value1 < 0 ? INT64_MAX : INT64_MIN;
+    // Both figures as 32-bit numbers; the difference wraps as the server's does.
+    const auto left = static_cast<int32_t>(static_cast<uint64_t>(m_value2) - static_cast<uint64_t>(m_value1));
+    const auto total = static_cast<int32_t>(m_value2);
     // The same text serves the remaining-time texts with the days alone; such a text gets them.
     const char* format = getString("day_remain");
     static constexpr MISafeFormat::Kind kBoth[] = {MISafeFormat::Kind::Int, MISafeFormat::Kind::Int};
-    if (!MISafeFormat::matches(format, kBoth, 2))
-        return safeFormatString(format, saturate(left))->getCString();
-    return safeFormatString(format, saturate(left), saturate(m_value2))->getCString();
+    if (!MISafeFormat::matches(format, kBoth, 2)) return safeFormatString(format, left)->getCString();
+    return safeFormatString(format, left, total)->getCString();
 }

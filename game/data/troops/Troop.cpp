@@ -2,7 +2,6 @@
 
 #include <tinyxml.h>
 
-#include <algorithm>
 #include <cstring>
 
 #include "core/CCArray.h"
@@ -44,21 +43,15 @@ const TypeInfo* typeInfo(int32_t type)
     return type >= 0 && type < Troop::kTypeCount ? &kTypes[type] : nullptr;
 }
 
-// A comma list of type names into the array; false when it has too many pieces.
-bool readTypeList(const char* text, CCArray* types)
+// A comma list of type names into the array.
+void readTypeList(const char* text, CCArray* types)
 {
-    if (*text == '\0') return true;
-    const long pieces = 1 + std::count(text, text + std::strlen(text), ',');
-    if (pieces > Troop::kMaxTypeListLength) {
-        CCLog("too many troop types: %ld", pieces);
-        return false;
-    }
+    if (*text == '\0') return;
     for (const std::string& name : splitString(text, ",")) {
         auto* type = new CCInteger(Troop::typeFromName(name.c_str()));
         types->addObject(type);
         type->release();
     }
-    return true;
 }
 
 }  // namespace
@@ -82,9 +75,9 @@ bool Troop::initWithXml(const TiXmlElement* element)
     const char* type = attributes.text("type");
     if (type != nullptr) m_type = typeFromName(type);
     const char* strong = attributes.text("strong_type");
-    if (strong != nullptr && !readTypeList(strong, m_strongTypes)) attributes.fail();
+    if (strong != nullptr) readTypeList(strong, m_strongTypes);
     const char* weak = attributes.text("weak_type");
-    if (weak != nullptr && !readTypeList(weak, m_weakTypes)) attributes.fail();
+    if (weak != nullptr) readTypeList(weak, m_weakTypes);
     attributes.string("image", &m_image)
         .string("animation", &m_animation)
         .integer("attack", &m_attack)
@@ -158,9 +151,9 @@ int32_t Troop::getPlayerTroopCount(const PlayerLookup& player) const
 int32_t Troop::typeFromName(const char* name)
 {
     for (int32_t type = 0; type < kTypeCount; ++type) {
-        if (name != nullptr && std::strcmp(name, kTypes[type].name) == 0) return type;
+        if (std::strcmp(name, kTypes[type].name) == 0) return type;
     }
-    CCLog("wrong troop type : %s", name != nullptr ? name : "");
+    CCLog("wrong troop type : %s", name);
     return -1;
 }
 
@@ -172,7 +165,7 @@ const char* Troop::getTypeName(int32_t type)
 
 std::string Troop::getTypeListText(CCArray* types)
 {
-    if (types == nullptr || types->count() == 0) return getString("none");
+    if (types->count() == 0) return getString("none");
     std::string text;
     for (unsigned int i = 0; i < types->count(); ++i) {
         if (i > 0) text += ",";

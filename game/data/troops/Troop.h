@@ -16,8 +16,6 @@ class Troop : public CCObject
 {
 public:
     static constexpr int32_t kTypeCount = 5;
-    // Longest "strong_type" or "weak_type" list a troop may have.
-    static constexpr int kMaxTypeListLength = 64;
 
     Troop();
     ~Troop() override;
@@ -45,7 +43,7 @@ public:
     virtual int32_t getScore() const { return m_score; }
     virtual CCArray* getCosts() const { return m_costs; }
 
-    // Every attribute is required; a type list longer than kMaxTypeListLength fails the troop.
+    // Every attribute is required.
     bool initWithXml(const TiXmlElement* element);
 
     // The player's bonuses in thousandths: the type's attack (defence) effect plus the troops'

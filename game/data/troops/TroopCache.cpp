@@ -116,8 +116,7 @@ int64_t TroopCache::getMarchTime(int32_t row1, int32_t column1, int32_t row2, in
     const int32_t rowDelta = sub32(row1, row2);
     const int32_t columnDelta = sub32(column1, column2);
     const int32_t squared = add32(mul32(rowDelta, rowDelta), mul32(columnDelta, columnDelta));
-    // A wrapped negative square has no distance.
-    if (squared < 0) return -1;
+    // A square wrapped negative has the root NaN: no time, below.
     return getMarchTimeForDistance(std::sqrt(static_cast<float>(squared)), speed, bonus);
 }
 

@@ -58,7 +58,7 @@ AmountSprite* AmountSprite::create(int64_t amount, bool showCross, bool useSuffi
     sprite->setContentSize(rect.size);
     sprite->setAnchorPoint(CCPoint(0.5f, 0.5f));
     sprite->setPosition(rect.origin);
-    if (parent != nullptr) parent->addChild(sprite);
+    parent->addChild(sprite);
     sprite->initWithAmount(amount, showCross, useSuffix, prefix, alignment);
     return sprite;
 }
@@ -69,7 +69,7 @@ bool AmountSprite::initWithAmount(int64_t amount, bool showCross, bool useSuffix
     CCNode::init();
     m_showCross = showCross;
     m_useSuffix = useSuffix;
-    m_prefix = prefix != nullptr ? prefix : "";
+    m_prefix = prefix;
     m_alignment = alignment;
     setAmount(amount);
     return true;

@@ -19,7 +19,7 @@ CircleNumSprite* CircleNumSprite::create(int count, const CCRect& relativeRect, 
     badge->setContentSize(rect.size);
     badge->setAnchorPoint(CCPoint(0.5f, 0.5f));
     badge->setPosition(rect.origin);
-    if (parent != nullptr) parent->addChild(badge);
+    parent->addChild(badge);
     badge->initWithNumber(count);
     return badge;
 }
@@ -28,7 +28,6 @@ bool CircleNumSprite::initWithNumber(int count)
 {
     CCNode::init();
     MISprite::create("bg_red_circle.png", CCRect(0.5f, 0.5f, 1, 1), this, 1);
-    if (m_label != nullptr) m_label->release();
     m_label = MILabelTTF::create("", 0.5f, CCRect(0.5f, 0.5f, 1, 1), this, 1, 1, 1);
     m_label->retain();
     setNumber(count);
@@ -38,7 +37,6 @@ bool CircleNumSprite::initWithNumber(int count)
 void CircleNumSprite::setNumber(int count)
 {
     setVisible(count > 0);
-    if (m_label == nullptr) return;
     char text[16];
     if (count < 100) {
         std::snprintf(text, sizeof text, "%d", count);

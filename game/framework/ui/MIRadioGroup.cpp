@@ -6,6 +6,7 @@
 
 namespace {
 
+// A page has no off node.
 void show(CCNode* node, bool visible)
 {
     if (node != nullptr) node->setVisible(visible);
@@ -25,13 +26,15 @@ MIRadioGroup::~MIRadioGroup()
 
 void MIRadioGroup::addItem(MIRadioGroupItem* item)
 {
-    if (item != nullptr) m_items->addObject(item);
+    m_items->addObject(item);
 }
 
 void MIRadioGroup::select(CCNode* sender)
 {
     for (unsigned int i = 0; i < m_items->count(); ++i) {
         auto* item = static_cast<MIRadioGroupItem*>(m_items->objectAtIndex(i));
+        // No sender chooses nothing: a page without off node would match it. The alliance popup's
+        // shop tab has no page when the served shop lacks the alliance group.
         const bool chosen =
             sender != nullptr && (sender == item->getOnNode() || sender == item->getOffNode());
         show(item->getOnNode(), chosen);

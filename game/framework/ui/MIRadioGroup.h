@@ -16,7 +16,8 @@ public:
 
     // Retains the item.
     void addItem(MIRadioGroupItem* item);
-    // The tab whose on or off node is the sender becomes the chosen one.
+    // The tab whose on or off node is the sender becomes the chosen one; a null sender chooses
+    // none (every on node hidden).
     void select(CCNode* sender);
     // Hides both nodes of every tab.
     void hideAll();

@@ -11,45 +11,37 @@ namespace {
 
 bool isNoPicture(const char* name)
 {
-    return name == nullptr || *name == '\0';
+    return *name == '\0';
 }
 
 }  // namespace
 
 MISprite* MISprite::create(const char* imageFile, const CCRect& relativeRect, CCNode* parent, int add)
 {
-    CCTexture2D* texture =
-        imageFile != nullptr ? CCTextureCache::sharedTextureCache()->textureForKey(imageFile) : nullptr;
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->textureForKey(imageFile);
     if (texture != nullptr) return createWithTexture(texture, relativeRect, parent, add);
     // Not loaded on its own: a loaded sheet's frame of that name, else nothing to draw.
-    if (CCSpriteFrame* frame =
-            imageFile != nullptr ? CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(imageFile) : nullptr)
+    if (CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(imageFile))
         return createWithSpriteFrame(frame, relativeRect, parent, add);
     // A screen that asks for no picture gets its empty sprite quietly.
-    if (!isNoPicture(imageFile)) CCLog("MISprite: image %s is not loaded", imageFile != nullptr ? imageFile : "(null)");
+    if (!isNoPicture(imageFile)) CCLog("MISprite: image %s is not loaded", imageFile);
     return createEmpty(relativeRect, parent, add);
 }
 
 MISprite* MISprite::createWithTexture(CCTexture2D* texture, const CCRect& relativeRect, CCNode* parent,
                                       int add)
 {
-    if (texture == nullptr) return createEmpty(relativeRect, parent, add);
     auto* sprite = new MISprite();
-    if (!sprite->initWithTexture(texture)) {
-        delete sprite;
-        return createEmpty(relativeRect, parent, add);
-    }
+    sprite->initWithTexture(texture);
     return place(sprite, relativeRect, parent, add);
 }
 
 MISprite* MISprite::createWithSpriteFrameName(const char* frameName, const CCRect& relativeRect,
                                               CCNode* parent, int add)
 {
-    CCSpriteFrame* frame =
-        frameName != nullptr ? CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frameName)
-                             : nullptr;
+    CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frameName);
     if (frame == nullptr) {
-        if (!isNoPicture(frameName)) CCLog("MISprite: sprite frame %s is not loaded", frameName != nullptr ? frameName : "(null)");
+        if (!isNoPicture(frameName)) CCLog("MISprite: sprite frame %s is not loaded", frameName);
         return createEmpty(relativeRect, parent, add);
     }
     return createWithSpriteFrame(frame, relativeRect, parent, add);
@@ -58,12 +50,8 @@ MISprite* MISprite::createWithSpriteFrameName(const char* frameName, const CCRec
 MISprite* MISprite::createWithSpriteFrame(CCSpriteFrame* frame, const CCRect& relativeRect, CCNode* parent,
                                           int add)
 {
-    if (frame == nullptr) return createEmpty(relativeRect, parent, add);
     auto* sprite = new MISprite();
-    if (!sprite->initWithSpriteFrame(frame)) {
-        delete sprite;
-        return createEmpty(relativeRect, parent, add);
-    }
+    sprite->initWithSpriteFrame(frame);
     return place(sprite, relativeRect, parent, add);
 }
 
@@ -75,7 +63,7 @@ MISprite* MISprite::createEmpty(const CCRect& relativeRect, CCNode* parent, int 
     const CCRect rect = relativeRectFromRect(relativeRect, parent);
     sprite->setTextureRect(CCRectZero, false, rect.size);
     sprite->autorelease();
-    if (add != 0 && parent != nullptr) parent->addChild(sprite);
+    if (add != 0) parent->addChild(sprite);
     sprite->setPosition(rect.origin);
     return sprite;
 }
@@ -83,7 +71,7 @@ MISprite* MISprite::createEmpty(const CCRect& relativeRect, CCNode* parent, int 
 MISprite* MISprite::place(MISprite* sprite, const CCRect& relativeRect, CCNode* parent, int add)
 {
     sprite->autorelease();
-    if (add != 0 && parent != nullptr) parent->addChild(sprite);
+    if (add != 0) parent->addChild(sprite);
     placeInRelativeRect(relativeRect.origin.x, relativeRect.origin.y, relativeRect.size.width,
                         relativeRect.size.height, sprite, parent);
     return sprite;

@@ -16,8 +16,9 @@ public:
     // The image, which must already be in the texture cache; one that is not loaded on its own
     // takes a loaded sprite sheet's frame of that name. One that is in neither (a name from a data
     // file the screen never loaded) gives an empty sprite of the rectangle's size and a log line.
+    // Names are never null; "" asks for no picture (an empty sprite, no log line).
     static MISprite* create(const char* imageFile, const CCRect& relativeRect, CCNode* parent, int add);
-    // Null texture or frame: as for a missing image.
+    // The texture and the frame are never null.
     static MISprite* createWithTexture(CCTexture2D* texture, const CCRect& relativeRect, CCNode* parent,
                                        int add);
     static MISprite* createWithSpriteFrameName(const char* frameName, const CCRect& relativeRect,

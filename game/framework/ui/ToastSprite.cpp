@@ -38,11 +38,10 @@ ToastSprite::~ToastSprite()
 
 void ToastSprite::showToast(const char* text)
 {
-    const char* shown = text != nullptr ? text : "";
     MIMainLayer* mainLayer = MIMainLayer::getCurrentMainLayer();
     CCNode* scene = mainLayer != nullptr ? mainLayer->getParent() : nullptr;
     if (scene == nullptr) {
-        CCLog("ToastSprite: no main layer on stage, dropped: %s", shown);
+        CCLog("ToastSprite: no main layer on stage, dropped: %s", text);
         return;
     }
 
@@ -57,7 +56,7 @@ void ToastSprite::showToast(const char* text)
         toast->init();
         toast->autorelease();
     }
-    toast->init(shown);
+    toast->init(text);
 }
 
 bool ToastSprite::init()
@@ -82,10 +81,8 @@ void ToastSprite::init(const char* text)
     const float width = textWidthRatio(text, kFontFraction, kTextHeight, this) + kStripMargin;
     m_background = MIScale9Sprite::create("bg_table_item_6.png", CCRect(0.5f, 0.5f, width, kStripHeight),
                                           CCRect(17, 16, 73, 27), this, 1);
-    if (m_background != nullptr) {
-        m_background->retain();
-        m_background->runAction(showThenFade());
-    }
+    m_background->retain();
+    m_background->runAction(showThenFade());
     m_label = MILabelTTF::create(text, kFontFraction, CCRect(0.5f, 0.5f, 0, kTextHeight), this, 1, 1, 1);
     m_label->retain();
     m_label->runAction(showThenFade());

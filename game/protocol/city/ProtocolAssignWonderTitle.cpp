@@ -9,25 +9,26 @@ ProtocolAssignWonderTitle::ProtocolAssignWonderTitle(WonderTitleData* title, Pla
     : m_title(title), m_receiver(receiver)
 {
     setCode(kCode);
-    if (m_title != nullptr) m_title->retain();
-    if (m_receiver != nullptr) m_receiver->retain();
+    m_title->retain();
+    m_receiver->retain();
 }
 
 ProtocolAssignWonderTitle::~ProtocolAssignWonderTitle()
 {
-    if (m_title != nullptr) m_title->release();
-    if (m_receiver != nullptr) m_receiver->release();
+    m_title->release();
+    m_receiver->release();
 }
 
 void ProtocolAssignWonderTitle::encode()
 {
     MIProtocolResponse::encode();
-    WonderTitle* title = m_title != nullptr ? m_title->getTitle() : nullptr;
-    getSendBuffer()->writeInt64(m_receiver != nullptr ? m_receiver->getPlayerId() : -1);
+    // The server may name a title the wonder's file lacks; its detail still offers the grant.
+    WonderTitle* title = m_title->getTitle();
+    getSendBuffer()->writeInt64(m_receiver->getPlayerId());
     getSendBuffer()->writeInt32(title != nullptr ? title->getId() : -1);
 }
 
 void ProtocolAssignWonderTitle::onSuccess()
 {
-    if (m_title != nullptr) m_title->setHolder(m_receiver);
+    m_title->setHolder(m_receiver);
 }

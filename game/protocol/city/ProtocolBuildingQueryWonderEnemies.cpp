@@ -13,18 +13,18 @@ ProtocolBuildingQueryWonderEnemies::ProtocolBuildingQueryWonderEnemies(Wonder* w
     : m_armies(new CCArray()), m_wonder(wonder)
 {
     setCode(kCode);
-    if (m_wonder != nullptr) m_wonder->retain();
+    m_wonder->retain();
 }
 
 ProtocolBuildingQueryWonderEnemies::~ProtocolBuildingQueryWonderEnemies()
 {
     m_armies->release();
-    if (m_wonder != nullptr) m_wonder->release();
+    m_wonder->release();
 }
 
 void ProtocolBuildingQueryWonderEnemies::onSuccess()
 {
     const int32_t n =
         ProtocolRead::records(getReceiveBuffer(), m_armies, kMinArmyBytes, &ProtocolRead::created<TroopArmy>);
-    if (n >= 0 && m_wonder != nullptr) m_wonder->setCount(n);
+    if (n >= 0) m_wonder->setCount(n);
 }

@@ -7,22 +7,23 @@
 ProtocolUnassignWonderTitle::ProtocolUnassignWonderTitle(WonderTitleData* title) : m_title(title)
 {
     setCode(kCode);
-    if (m_title != nullptr) m_title->retain();
+    m_title->retain();
 }
 
 ProtocolUnassignWonderTitle::~ProtocolUnassignWonderTitle()
 {
-    if (m_title != nullptr) m_title->release();
+    m_title->release();
 }
 
 void ProtocolUnassignWonderTitle::encode()
 {
     MIProtocolResponse::encode();
-    WonderTitle* title = m_title != nullptr ? m_title->getTitle() : nullptr;
+    // The server may name a title the wonder's file lacks; its detail still offers taking it back.
+    WonderTitle* title = m_title->getTitle();
     getSendBuffer()->writeInt32(title != nullptr ? title->getId() : -1);
 }
 
 void ProtocolUnassignWonderTitle::onSuccess()
 {
-    if (m_title != nullptr) m_title->setHolder(nullptr);
+    m_title->setHolder(nullptr);
 }

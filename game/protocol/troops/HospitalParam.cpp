@@ -4,10 +4,10 @@
 
 HospitalParam::HospitalParam(Troop* troop) : m_troop(troop)
 {
-    if (m_troop != nullptr) m_troop->retain();
+    m_troop->retain();
 }
 
 HospitalParam::~HospitalParam()
 {
-    if (m_troop != nullptr) m_troop->release();
+    m_troop->release();
 }

@@ -10,6 +10,7 @@ class Troop;
 class HospitalParam : public CCObject
 {
 public:
+    // The troop is one "troops.xml" holds, never null.
     explicit HospitalParam(Troop* troop);
     ~HospitalParam() override;
 

@@ -33,10 +33,11 @@ void placeFullSize(CCNode* layer, CCNode* parent)
 
 void addTroopImages(MILayer* layer)
 {
+    // None when a downloaded "troops.xml" failed at its root: the start-up goes on past it.
     CCArray* troops = TroopCache::sharedTroopCache()->getTroops();
     for (unsigned int i = 0; troops != nullptr && i < troops->count(); ++i) {
-        auto* troop = dynamic_cast<Troop*>(troops->objectAtIndex(i));
-        if (troop != nullptr && troop->getImage() != nullptr) layer->addImageResource(troop->getImage()->getCString(), false);
+        auto* troop = static_cast<Troop*>(troops->objectAtIndex(i));
+        layer->addImageResource(troop->getImage()->getCString(), false);
     }
 }
 

@@ -58,7 +58,7 @@ void releaseHeld(CCObject* object)
 template <typename T>
 T* kept(T* object)
 {
-    if (object != nullptr) object->retain();
+    object->retain();
     return object;
 }
 
@@ -87,7 +87,7 @@ GemShopItemData* GemShopItemSprite::offerAt(int32_t index)
 {
     CCArray* offers = Player::sharedPlayer()->getGemShopItems();
     if (index < 0 || static_cast<unsigned int>(index) >= offers->count()) return nullptr;
-    return dynamic_cast<GemShopItemData*>(offers->objectAtIndex(static_cast<unsigned int>(index)));
+    return static_cast<GemShopItemData*>(offers->objectAtIndex(static_cast<unsigned int>(index)));
 }
 
 bool GemShopItemSprite::init()

@@ -109,6 +109,9 @@ TEST_F(CampaignSkillCacheTest, DescriptionsFillTheShownValues)
                     skill(3, 0, 50, 0, 1, "campaign_skill_desc_3") +
                     skill(2, 0, 50, 0, 0, "campaign_skill_desc_3") +
                     skill(4, 0, 50, 1, 0, "campaign_skill_desc_6") + skill(5, 0, 50, 0, 1, "no_such_key") +
+                    skill(6, 155, 30, 1, 2, "campaign_skill_desc_14") +
+                    skill(7, 155, 30, 2, 1, "campaign_skill_desc_3") +
+                    enemySkill(10, 155, 30, 1, 2, "campaign_skill_desc_14") +
                     enemySkill(17, 40, 25, 0, 0, "campaign_skill_desc_3") +
                     enemySkill(3, 4, 0, 0, 0, "campaign_skill_desc_14") +
                     enemySkill(8, 155, 30, 1, 1, "campaign_skill_desc_6") +
@@ -131,6 +134,9 @@ TEST_F(CampaignSkillCacheTest, DescriptionsFillTheShownValues)
         // A format asking for more values than the flags pass is shown unfilled, never read past.
         {4, "%d%% chance of a free strike at %d%% morale."},
         {5, ""},
+        // A show flag other than 0 or 1 makes a pair that shows no value.
+        {6, "Gain %d mana on each new floor."},
+        {7, "%d%% chance to stop an enemy rising again."},
     };
     for (const Case& c : skills) EXPECT_EQ(cache()->getCampaignSkill(c.id)->getDescription(), c.text) << c.id;
     const Case enemySkills[] = {
@@ -138,6 +144,7 @@ TEST_F(CampaignSkillCacheTest, DescriptionsFillTheShownValues)
         {3, "Gain 4 mana on each new floor."},
         {8, "30% chance of a free strike at 15% morale."},
         {9, "%d%% chance of a free strike at %d%% morale."},
+        {10, "Gain %d mana on each new floor."},
     };
     for (const Case& c : enemySkills)
         EXPECT_EQ(cache()->getCampaignEnemySkill(c.id)->getDescription(), c.text) << c.id;

@@ -215,7 +215,9 @@ TEST_F(EventCacheTest, TheServersRecordAndTheRemainingDays)
         {5, 0, 3, 30, ""},
         // Event 3 is another channel's: the record has no event and no text.
         {3, 0, 3, 30, ""},
-        {2, 0, INT64_MIN, 30, "2147483647 days left"},
+        // The difference is taken in 64 bits and cut to 32, wrapping.
+        {2, 0, -4294967296LL + 3, 30, "27 days left"},
+        {2, 0, INT64_MIN, 30, "30 days left"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

@@ -301,15 +301,19 @@ TEST_F(TroopCacheTest, BadFilesAttributesListsAndNumbers)
         EXPECT_NE(log.take().find("Troop failed to init"), std::string::npos);
         CCArray* troops = cache()->getTroops();
         EXPECT_EQ(troops != nullptr ? std::to_string(troops->count()) : "none", c.kept);
+        // The start-up goes on past a cache that failed: the city then asks for its walkers.
+        if (troops == nullptr) {
+            EXPECT_EQ(cache()->getBestUnlockedTroop(1, FakePlayer()), nullptr);
+            EXPECT_EQ(cache()->getMaxTier(), 0);
+            EXPECT_EQ(troop(1), nullptr);
+        }
     }
 
-    // A type list is counted before it is read: one too many pieces fails the troop.
+    // Every piece of a type list is kept, however long.
     std::string list = "mage";
-    for (int i = 1; i < Troop::kMaxTypeListLength; ++i) list += ",mage";
+    for (int i = 1; i < 100; ++i) list += ",mage";
     ASSERT_EQ(loadTroops(XmlEdit::setAttribute(sample, "<troop id=\"2\"", "strong_type", list)), 1);
-    EXPECT_EQ(troop(2)->getStrongTypes()->count(), static_cast<unsigned int>(Troop::kMaxTypeListLength));
-    EXPECT_EQ(loadTroops(XmlEdit::setAttribute(sample, "<troop id=\"2\"", "strong_type", list + ",mage")), 0);
-    EXPECT_EQ(cache()->getTroops()->count(), 1u);
+    EXPECT_EQ(troop(2)->getStrongTypes()->count(), 100u);
 
     // Numbers that do not parse or fit read as 0; the power wraps in 32 bits.
     std::string numbers = XmlEdit::setAttribute(sample, "<troop id=\"1\"", "attack", "100000");

@@ -120,7 +120,6 @@ TEST_F(ProfileTest, LoginTypeAndPlatformNames)
         SCOPED_TRACE(name);
         EXPECT_EQ(Profile::getLoginTypeByName(name), value);
     }
-    EXPECT_EQ(Profile::getLoginTypeByName(nullptr), -1);
     const std::pair<const char*, int> platforms[] = {{"win32", 0}, {"android", 1}, {"ios", 2}, {"all", -1},
                                                      {"linux", -1}, {"IOS", -1}};
     for (const auto& [name, value] : platforms) {

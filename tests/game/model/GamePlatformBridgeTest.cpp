@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <tinyxml.h>
+
 #include "data/ServerInfo.h"
 #include "data/ServerInfoCache.h"
 #include "data/items/Shop.h"
@@ -100,8 +102,21 @@ TEST_F(GamePlatformBridgeTest, NothingIsPaidWithoutAnItemOrAKnownServer)
         EXPECT_NE(log.take().find(c.logged), std::string::npos);
         EXPECT_TRUE(services.getOrders().empty());
     }
+    // An offer of a served shop naming an item the item data lacks.
+    TiXmlElement element("shop_item");
+    element.SetAttribute("id", 9001);
+    element.SetAttribute("price", 60);
+    element.SetAttribute("item_id", 987654);
+    element.SetAttribute("requirement_status", "");
+    element.SetAttribute("requirement_factor", 0);
+    element.SetAttribute("purchase_limit_per_day", -1);
+    element.SetAttribute("amount", 1);
+    auto* unknown = new ShopItem();
+    ASSERT_TRUE(unknown->initWithXml(&element));
+    ASSERT_EQ(unknown->getItem(), nullptr);
     CapturedLog log;
-    platformPay(nullptr);
+    platformPay(unknown);
+    unknown->release();
     EXPECT_NE(log.take().find("the offer has no item"), std::string::npos);
     EXPECT_TRUE(services.getOrders().empty());
 }

@@ -201,6 +201,10 @@ TEST_F(CityMessagesTest, EveryRequestEncodesItsFieldsAfterTheCode)
     ShopItem* shopItem = anyShopItem();
     ASSERT_NE(shopItem, nullptr);
     WonderTitleData* treasurer = readRecord<WonderTitleData>(Wire().i32(0).i32(2));
+    // A title the wonder's file lacks: its detail offers both buttons all the same.
+    WonderTitleData* unknownTitle = readRecord<WonderTitleData>(Wire().i32(0).i32(999));
+    ASSERT_EQ(unknownTitle->getTitle(), nullptr);
+    auto* shownWonder = new Wonder();
     Player* receiver = Player::create();
     receiver->setPlayerId(123456789012LL);
     auto* heal = new CCArray();
@@ -242,13 +246,17 @@ TEST_F(CityMessagesTest, EveryRequestEncodesItsFieldsAfterTheCode)
         {"stronghold", [] { return new ProtocolBuildingQueryStronghold(); }, expectedRequest(40515)},
         {"wonder", [] { return new ProtocolBuildingQueryWonder(1); }, expectedRequest(40516)},
         {"wonder titles", [] { return new ProtocolBuildingQueryWonderTitle(); }, expectedRequest(40517)},
-        {"wonder enemies", [] { return new ProtocolBuildingQueryWonderEnemies(nullptr); },
+        {"wonder enemies", [&] { return new ProtocolBuildingQueryWonderEnemies(shownWonder); },
          expectedRequest(40518)},
-        {"wonder tax", [] { return new ProtocolBuildingWonderTax(nullptr); }, expectedRequest(40519)},
+        {"wonder tax", [&] { return new ProtocolBuildingWonderTax(shownWonder); }, expectedRequest(40519)},
         {"grant a title", [&] { return new ProtocolAssignWonderTitle(treasurer, receiver); },
          expectedRequest(40520, Wire().i64(123456789012LL).i32(2))},
         {"take a title back", [&] { return new ProtocolUnassignWonderTitle(treasurer); },
          expectedRequest(40521, Wire().i32(2))},
+        {"grant a title the data lacks", [&] { return new ProtocolAssignWonderTitle(unknownTitle, receiver); },
+         expectedRequest(40520, Wire().i64(123456789012LL).i32(-1))},
+        {"take back a title the data lacks", [&] { return new ProtocolUnassignWonderTitle(unknownTitle); },
+         expectedRequest(40521, Wire().i32(-1))},
         {"wonder garrison", [] { return new ProtocolBuildingQueryWonderGarrison(); }, expectedRequest(40522)},
     };
     for (const Encoding& row : table) {
@@ -261,6 +269,8 @@ TEST_F(CityMessagesTest, EveryRequestEncodesItsFieldsAfterTheCode)
     order->release();
     helpRequest->release();
     treasurer->release();
+    unknownTitle->release();
+    shownWonder->release();
     receiver->release();
     heal->release();
     noHeal->release();

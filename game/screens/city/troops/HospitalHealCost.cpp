@@ -13,9 +13,9 @@ HospitalHealCost HospitalHealCost::of(CCArray* entries, int32_t ratio, const Hos
         const int64_t amount = entry == edited ? editedAmount : entry->getAmount();
         if (amount <= 0) continue;
         CCArray* costs = entry->getTroop()->getCosts();
-        for (unsigned int j = 0; costs != nullptr && j < costs->count(); ++j) {
-            auto* cost = dynamic_cast<Cost*>(costs->objectAtIndex(j));
-            if (cost == nullptr || cost->getType() != 1) continue;
+        for (unsigned int j = 0; j < costs->count(); ++j) {
+            auto* cost = static_cast<Cost*>(costs->objectAtIndex(j));
+            if (cost->getType() != 1) continue;
             switch (cost->getId()) {
                 case 800001: sum.food += cost->getAmount() * amount; break;
                 case 800003: sum.ore += cost->getAmount() * amount; break;

@@ -76,16 +76,15 @@ bool MyCityDefenceCenterPopupLayer::show(int argument)
 
     auto* traps = new CCArray();
     traps->init();
+    // A downloaded "troops.xml" that failed at its root leaves no troop list; the start-up goes on.
     CCArray* troops = TroopCache::sharedTroopCache()->getTroops();
     for (unsigned int i = 0; troops != nullptr && i < troops->count(); ++i) {
-        auto* troop = dynamic_cast<Troop*>(troops->objectAtIndex(i));
-        if (troop != nullptr && troop->getType() == ProtocolBuildingTrainTroop::kTrapType) traps->addObject(troop);
+        auto* troop = static_cast<Troop*>(troops->objectAtIndex(i));
+        if (troop->getType() == ProtocolBuildingTrainTroop::kTrapType) traps->addObject(troop);
     }
     m_table = DefenceCenterTrapTableView::create(CCRect(0.5f, 0.4215f, 0.765f * p, 0.384f), 2.3f, getTouchPriority(), this);
-    if (m_table != nullptr) {
-        m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
-        m_table->setData(traps, 1);
-    }
+    m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
+    m_table->setData(traps, 1);
     traps->release();
 
     PendingOrderBar::Actions actions;
@@ -107,8 +106,8 @@ void MyCityDefenceCenterPopupLayer::updateByData()
                         safeFormat("%s:%s/%s", getString("troop_type_defence"), textOf(formatAmount(player->getTrapCount())),
                                    textOf(formatAmount(player->getTrapCapacity()))));
     m_trapBar.show(m_trapOrder);
-    if (m_idleLabel != nullptr) m_idleLabel->setVisible(m_trapOrder == nullptr);
-    if (m_table != nullptr) m_table->refreshVisibleCells();
+    m_idleLabel->setVisible(m_trapOrder == nullptr);
+    m_table->refreshVisibleCells();
 }
 
 void MyCityDefenceCenterPopupLayer::updateBySecond()
@@ -120,8 +119,7 @@ void MyCityDefenceCenterPopupLayer::updateBySecond()
 void MyCityDefenceCenterPopupLayer::onTrapAccelerateClicked(CCObject*)
 {
     if (m_trapOrder == nullptr) return;
-    if (MIPopupLayer* speedUp = ScreenSeams::createPopup(ScreenNames::kSpeedUpPopupLayer, -1, m_trapOrder))
-        showChildPopup(speedUp, 0);
+    showChildPopup(ScreenSeams::createPopup(ScreenNames::kSpeedUpPopupLayer, -1, m_trapOrder), 0);
 }
 
 void MyCityDefenceCenterPopupLayer::onTrapCancelClicked(CCObject*)

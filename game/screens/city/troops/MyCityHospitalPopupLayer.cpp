@@ -34,8 +34,8 @@ MyCityHospitalPopupLayer::MyCityHospitalPopupLayer()
 {
     setBuildingId(10);
     setTag(kTag);
-    addImageResource(kPanel, false);
     CityScreen::addTroopImages(this);
+    addImageResource(kPanel, false);
 }
 
 MyCityHospitalPopupLayer::~MyCityHospitalPopupLayer() = default;

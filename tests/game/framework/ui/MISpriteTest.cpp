@@ -62,11 +62,9 @@ TEST_F(MISpriteTest, AnImageNotInTheCacheGivesAnEmptySpriteOfTheRectanglesSize)
     testing::internal::CaptureStdout();
     MISprite* none = MISprite::create("", CCRect(0.5f, 0.5f, 0.1f, 0.1f), mainLayer, 1);
     MISprite* noFrame = MISprite::createWithSpriteFrameName("", CCRect(0.5f, 0.5f, 0.1f, 0.1f), mainLayer, 1);
-    MISprite* nothing = MISprite::create(nullptr, CCRect(0.5f, 0.5f, 0.1f, 0.1f), mainLayer, 1);
     const std::string quiet = testing::internal::GetCapturedStdout();
     EXPECT_NE(none, nullptr);
     EXPECT_NE(noFrame, nullptr);
-    EXPECT_NE(nothing, nullptr);
     EXPECT_EQ(quiet.find("is not loaded"), std::string::npos) << quiet;
 }
 

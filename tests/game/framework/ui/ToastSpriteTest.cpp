@@ -112,7 +112,6 @@ TEST(ToastSpriteWithoutStage, NoMainLayerDropsTheTextWithALogLine)
     ASSERT_EQ(MIMainLayer::getCurrentMainLayer(), nullptr);
     testing::internal::CaptureStdout();
     ToastSprite::showToast("too early");
-    ToastSprite::showToast(nullptr);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("dropped: too early"), std::string::npos) << out;
 }

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "data/troops/TroopCache.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIProgressTimerEx.h"
 #include "framework/ui/MISlider.h"
+#include "game/data/XmlEdit.h"
 #include "game/screens/city/CityBuildingTestSupport.h"
 #include "model/orders/PendingOrder.h"
 #include "protocol/orders/ProtocolPendingOrderCancel.h"
@@ -99,6 +101,20 @@ TEST_F(MyCityDefenceCenterPopupLayerTest, ACancelledTrapOrderLeavesTheBarOnceThe
     EXPECT_EQ(cancel.payload, expectedRequestBytes(ProtocolPendingOrderCancel::kCode, Wire().i32(72)));
     answer(cancel);
     EXPECT_EQ(centre->getTrapOrder(), nullptr);
+    EXPECT_TRUE(centre->getIdleLabel()->isVisible());
+}
+
+// A downloaded "troops.xml" whose root lacks a constant fails its load and leaves no troops; the
+// start-up goes on past it, and the centre still opens, with no trap to list.
+TEST_F(MyCityDefenceCenterPopupLayerTest, WithoutTheTroopDataTheCentreOpensWithAnEmptyTable)
+{
+    data->bundle.download("troops.xml",
+                          XmlEdit::dropAttribute(SampleBundle::sampleFile("troops.xml"), "<troops", "heal_cost_ratio"));
+    ASSERT_EQ(TroopCache::sharedTroopCache()->load(), 0);
+    ASSERT_EQ(TroopCache::sharedTroopCache()->getTroops(), nullptr);
+    MyCityDefenceCenterPopupLayer* centre = openDefenceCentre();
+    ASSERT_NE(centre, nullptr);
+    EXPECT_EQ(centre->getTable()->getData()->count(), 0u);
     EXPECT_TRUE(centre->getIdleLabel()->isVisible());
 }
 
