@@ -10,6 +10,8 @@
 #include "data/DataLoaders.h"
 #include "engine.h"
 #include "framework/AppDelegate.h"
+#include "framework/BrennmarMI.h"
+#include "framework/FrameworkHooks.h"
 #include "framework/MICanLoad.h"
 #include "framework/net/MIBuffer.h"
 #include "framework/net/MIProtocol.h"
@@ -24,7 +26,7 @@
 // two bytes choose: 0xFFFF makes the rest a push (its code, then its fields), made by the game's
 // push table and decoded; any other value picks a request class, which is encoded and then
 // handed the rest as its reply (result word, then its fields or its error code and data).
-// The sample bundle's data is loaded once, and every input starts from a new current player with
+// The facade is made and the sample bundle's data loaded once, and every input starts from a new current player with
 // the hero its login brings.
 namespace {
 
@@ -35,6 +37,8 @@ void releaseDecoder()
     Player::setSharedPlayer(nullptr);
     s_decoder->release();
     s_decoder = nullptr;
+    MI::purgeSharedMI();
+    FrameworkHooks::reset();
 }
 
 void loadSampleData()
@@ -42,6 +46,11 @@ void loadSampleData()
     // Saved accounts and downloads go to a folder of the fuzzer's own.
     char folder[] = "/tmp/fuzz_messages.XXXXXX";
     if (mkdtemp(folder) != nullptr) setenv("XDG_DATA_HOME", folder, 1);
+    // The game's facade with the push decoder the launch registers: a downloaded file is saved
+    // in its writable folder.
+    FrameworkHooks::setNotifyDecoder(
+        []() -> MINotifyProtocolHeaderDecoder* { return new BrennmarNotifyProtocolHeaderDecoder(); });
+    MI::setSharedMI(new BrennmarMI());
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
     files->setSearchPaths({files->getWritablePath(), BRENNMAR_SAMPLE_RESOURCES});
     registerDataLoaders();

@@ -40,9 +40,8 @@ bool DownloadedFile::readContent(MISocketBuffer* buffer, std::vector<uint8_t>& c
 
 bool DownloadedFile::save(const std::string& path, const std::vector<uint8_t>& content)
 {
-    MI* mi = MI::sharedMI();
-    if (!isSafePath(path) || mi == nullptr) return false;
-    const std::string target = mi->getWritablePath() + path;
+    if (!isSafePath(path)) return false;
+    const std::string target = MI::sharedMI()->getWritablePath() + path;
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
     // Where the file was found before: a picture may have been decoded ahead from there.
     const std::string before = files->fullPathForFilename(path.c_str());

@@ -20,6 +20,7 @@ public:
     static bool readContent(MISocketBuffer* buffer, std::vector<uint8_t>& content);
 
     // Writes the bytes to the writable folder + path (missing folders made), through a temporary
-    // file so that a failed write leaves the earlier copy whole, then forgets resolved paths.
+    // file so that a failed write leaves the earlier copy whole, then forgets resolved paths. Needs
+    // the game's facade, made at launch.
     static bool save(const std::string& path, const std::vector<uint8_t>& content);
 };
