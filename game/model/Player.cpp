@@ -588,7 +588,7 @@ CCArray* Player::getItemsOfCategory(int32_t category) const
     CCDICT_FOREACH(m_items, element)
     {
         auto* entry = static_cast<ItemData*>(element->getObject());
-        if (entry->getItem() != nullptr && entry->getItem()->getCategory() == category && entry->getCount() > 0)
+        if (entry->getItem()->getCategory() == category && entry->getCount() > 0)
             found->addObject(entry);
     }
     return found;
@@ -622,9 +622,7 @@ CampaignData* Player::getCampaignData(int32_t campaignId) const
 
 CampaignData* Player::getCurrentCampaignData() const
 {
-    Player* current = sharedPlayer();
-    if (current == nullptr) return nullptr;
-    CCArray* campaigns = current->m_campaigns;
+    CCArray* campaigns = sharedPlayer()->m_campaigns;
     for (unsigned int i = campaigns->count(); i-- > 0;) {
         auto* entry = static_cast<CampaignData*>(campaigns->objectAtIndex(i));
         if (entry->isUnlocked()) return entry;

@@ -162,7 +162,8 @@ public:
     BuildingData* getBuildingData(int32_t buildingId) const;
     ResearchData* getResearchData(int32_t researchId) const;
     CampaignData* getCampaignData(int32_t campaignId) const;
-    // Of the current player's campaigns, the last one unlocked.
+    // Of the current player's campaigns, the last one unlocked. There is a current player: the
+    // campaign screens that ask open only after the login.
     CampaignData* getCurrentCampaignData() const;
     GearData* getGear(int32_t instanceId) const;
     GearCraftData* getGearCraft(int32_t craftId) const;

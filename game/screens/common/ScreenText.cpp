@@ -55,7 +55,7 @@ void setText(MILabelTTF* label, const std::string& text)
 void setTextKeepingLeftEdge(MILabelTTF* label, const char* text)
 {
     const float oldWidth = label->boundingBox().size.width;
-    label->setString(text != nullptr ? text : "");
+    label->setString(text);
     label->setPositionX(label->getPositionX() + (label->boundingBox().size.width - oldWidth) / 2);
 }
 

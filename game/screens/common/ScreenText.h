@@ -36,7 +36,7 @@ void placePage(MINode* page, int touchPriority, const CCRect& relativeRect, CCNo
 // Sets the text only when it changed (labels re-render on every set). A row the screen does not
 // have (null: the resource popup's upkeep outside the farm) is left alone.
 void setText(MILabelTTF* label, const std::string& text);
-// A label as wide as its text and anchored at its middle takes the text (null: empty) with its left
+// A label as wide as its text and anchored at its middle takes the text, never null, with its left
 // edge where it was.
 void setTextKeepingLeftEdge(MILabelTTF* label, const char* text);
 // A vertical scroll view over the rectangle holding a shadowed text label of the font (both added

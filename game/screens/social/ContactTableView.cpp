@@ -34,30 +34,25 @@ void ContactTableView::createCellItems(CCTableViewCell* cell, CCArray*)
     MIScale9Sprite::create("bg_table_item_0.png", CCRect(0.5f, 0.5f, 1, 0.95f), CCRect(48, 0, 86, 89), cell,
                            1);
     const float n = PlayerRow::build(cell, f + 0.05f + g / 2, 0.69f, kContactTags, PlayerRow::Order::kLevelBoxFirst);
-    if (MILabelTTF* power = SocialLook::label("", 0.2128f, CCRect((n + 0.97f) / 2, 0.31f, 0.97f - n, 0.38f),
-                                              cell, 0, 1, SocialLook::kGreen))
-        power->setTag(kPowerTag);
+    SocialLook::label("", 0.2128f, CCRect((n + 0.97f) / 2, 0.31f, 0.97f - n, 0.38f), cell, 0, 1,
+                      SocialLook::kGreen)
+        ->setTag(kPowerTag);
 }
 
 void ContactTableView::fillCell(CCTableViewCell* cell, CCObject* item)
 {
-    auto* contact = dynamic_cast<Player*>(item);
-    if (contact == nullptr) return;
+    auto* contact = static_cast<Player*>(item);
     cell->removeChildByTag(kFaceTag, true);
     const float f = imageWidthRatio("frame_face.png", kFaceHeight, cell);
-    if (HeroFaceSprite* face =
-            HeroFaceSprite::create(contact->getHero(), CCRect(f / 2 + 0.03f, 0.5f, f, kFaceHeight),
-                                   getTouchPriority(), cell, nullptr, nullptr, nullptr))
-        face->setTag(kFaceTag);
+    HeroFaceSprite::create(contact->getHero(), CCRect(f / 2 + 0.03f, 0.5f, f, kFaceHeight), getTouchPriority(),
+                           cell, nullptr, nullptr, nullptr)
+        ->setTag(kFaceTag);
     PlayerRow::fill(cell, contact, textOf(contact->getName()), kContactTags);
-    if (auto* power = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kPowerTag)))
-        power->setString(
-            safeFormat("%s:%s", getString("power"), textOf(formatAmount(contact->getPower()))).c_str());
+    static_cast<MILabelTTF*>(cell->getChildByTag(kPowerTag))
+        ->setString(safeFormat("%s:%s", getString("power"), textOf(formatAmount(contact->getPower()))).c_str());
 }
 
 void ContactTableView::onItemTouched(CCNode*, CCObject* item)
 {
-    auto* contact = dynamic_cast<Player*>(item);
-    auto* popup = dynamic_cast<ContactPopupLayer*>(getParent());
-    if (contact != nullptr && popup != nullptr) popup->onContactTouched(contact);
+    static_cast<ContactPopupLayer*>(getParent())->onContactTouched(static_cast<Player*>(item));
 }

@@ -2,7 +2,8 @@
 
 #include "screens/common/ListTableView.h"
 
-// The contact rows: hero portrait and level, name with the VIP level, and power.
+// The contact rows: hero portrait and level, name with the VIP level, and power. Its rows are the
+// contact summaries of a contact reply, and its parent is the contact popup.
 class ContactTableView : public ListTableView
 {
 public:
@@ -13,7 +14,7 @@ public:
     static constexpr int kVipTagTag = 4101004;
     static constexpr int kVipDigitsTag = 4101005;
 
-    // Added to the parent. Autoreleased; null without a parent.
+    // Added to the parent. Autoreleased.
     static ContactTableView* create(const CCRect& relativeRect, float visibleCells, int touchPriority,
                                     CCNode* parent);
 

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CCArray.h"
@@ -96,6 +97,9 @@ protected:
     void afterFrame(double seconds) override
     {
         Base::afterFrame(seconds);
+        std::vector<PopupPlace> places = popupPlaces();
+        m_popupsStillFor = places == m_popupPlaces ? m_popupsStillFor + 1 : 0;
+        m_popupPlaces = std::move(places);
         CCNode* shown = m_watch.afterFrame(seconds);
         if (shown == nullptr) return;
         const std::string screen = className(shown);
@@ -108,11 +112,28 @@ protected:
     }
 
     // Frames until the screen a player sees now (a popup that a reply opened, say) has come in and
-    // been looked over; a failure when a minute of frames was not enough.
+    // been looked over, with no popup on its way in, out or aside; a failure when a minute of
+    // frames was not enough. An animation started since the last frame first moves on the second
+    // frame, so at least two are drawn.
     void untilLookedOver()
     {
-        for (int frame = 0; frame < 3600 && !m_watch.handedOver(); ++frame) this->tick();
-        EXPECT_TRUE(m_watch.handedOver()) << "no screen looked over within a minute";
+        this->tick();
+        this->tick();
+        const auto settled = [this] { return m_watch.handedOver() && m_popupsStillFor > 0; };
+        for (int frame = 0; frame < 3600 && !settled(); ++frame) this->tick();
+        EXPECT_TRUE(settled()) << "no screen looked over within a minute";
+    }
+
+    // Frames of the given length until the condition holds (an animation has ended, a countdown
+    // has reached its end); a failure when a minute of frames was not enough. Whether it holds.
+    template <typename Condition>
+    bool stepUntil(Condition done, double seconds = 1.0 / 60)
+    {
+        const int limit = static_cast<int>(60 / seconds) + 1;
+        for (int frame = 0; frame < limit && !done(); ++frame) this->tick(seconds);
+        const bool held = done();
+        EXPECT_TRUE(held) << "not reached within a minute of frames";
+        return held;
     }
 
     // With BRENNMAR_SNAPSHOTS set, a picture of each checked screen, named after the test.
@@ -129,12 +150,39 @@ protected:
     }
 
 private:
+    struct PopupPlace
+    {
+        unsigned int id = 0;
+        float x = 0;
+        float y = 0;
+        float scale = 1;
+        bool visible = false;
+        bool operator==(const PopupPlace&) const = default;
+    };
+
+    // Where each popup of the current main layer stands now.
+    static std::vector<PopupPlace> popupPlaces()
+    {
+        std::vector<PopupPlace> places;
+        MIMainLayer* layer = MIMainLayer::getCurrentMainLayer();
+        CCArray* children = layer != nullptr ? layer->getChildren() : nullptr;
+        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+            auto* popup = dynamic_cast<MIPopupLayer*>(children->objectAtIndex(i));
+            if (popup != nullptr)
+                places.push_back({popup->m_uID, popup->getPositionX(), popup->getPositionY(), popup->getScale(),
+                                  popup->isVisible()});
+        }
+        return places;
+    }
+
     // Every picture the test does not provide itself is the generated theme's, as a player sees it.
     ThemedFileUtils::Fallback m_theme{SourceTree::placeholderArt()};
     MissingPictureWatch m_missingPictures;
 
     ScreenWatch m_watch;
     int m_snapshots = 0;
+    std::vector<PopupPlace> m_popupPlaces;
+    int m_popupsStillFor = 0;
 };
 
 // The base of every screen test.

@@ -49,11 +49,14 @@ public:
         return shown;
     }
 
-    // Whether the screen shown now has been handed over.
+    // Whether the screen shown now has been handed over; a popup sliding away no longer counts,
+    // the screen under it is to come.
     bool handedOver() const
     {
         CCNode* shown = shownScreen();
-        return m_due && shown != nullptr && shown->m_uID == m_shownId;
+        if (!m_due || shown == nullptr || shown->m_uID != m_shownId) return false;
+        auto* popup = dynamic_cast<BrennmarPopupLayer*>(shown);
+        return popup == nullptr || !popup->isClosing();
     }
 
     // The topmost open popup of the current main layer, or the layer itself.

@@ -148,8 +148,7 @@ bool BuildingSprite::init()
     m_effects = new CCArray();
     CCArray* params = m_building->getGfxEffectParams();
     for (unsigned int i = 0; i < params->count(); ++i) {
-        MIEffect* effect = static_cast<GfxEffectParam*>(params->objectAtIndex(i))->createEffect(this);
-        if (effect != nullptr) m_effects->addObject(effect);
+        m_effects->addObject(static_cast<GfxEffectParam*>(params->objectAtIndex(i))->createEffect(this));
     }
 
     m_smoke = retainedFrameSprite("big_smoke_0.png", CCRect(0.5f, 0.5f, smokeW, 1.0f), this);

@@ -223,10 +223,17 @@ protected:
             auto* box = dynamic_cast<MIMessageLayer*>(children->objectAtIndex(i));
             if (box == nullptr || box->getTag() != tag || box->getMenu() == nullptr) continue;
             // The box pops up first.
-            runFor(0.4);
+            untilLookedOver();
             tapOn(static_cast<CCNode*>(box->getMenu()->getChildren()->objectAtIndex(index)));
             // The answer comes once the box has closed.
-            runFor(0.4);
+            stepUntil([tag] {
+                CCArray* now = MIMainLayer::getCurrentMainLayer()->getChildren();
+                for (unsigned int j = 0; now != nullptr && j < now->count(); ++j) {
+                    auto* open = dynamic_cast<MIMessageLayer*>(now->objectAtIndex(j));
+                    if (open != nullptr && open->getTag() == tag) return false;
+                }
+                return true;
+            });
             return;
         }
         ADD_FAILURE() << "no box " << tag;
@@ -278,7 +285,7 @@ protected:
     MyCityCasinoSelectMultiPopupLayer* openChoice()
     {
         EXPECT_TRUE(ScreenSeams::showPopup("MyCityCasinoSelectMultiPopupLayer", 6));
-        runFor(0.5);
+        untilLookedOver();
         return popup<MyCityCasinoSelectMultiPopupLayer>();
     }
 

@@ -221,7 +221,7 @@ TEST_F(MyCityCasinoPopupLayerTest, ACheatTheListsCannotPriceIsRefusedWithABox)
         EXPECT_TRUE(boxTexts(MyCityCasinoPopupLayer::kCheatTag).empty());
         removeMessageBoxes(screen);
         table->onCloseButton();
-        runFor(0.5);
+        untilLookedOver();
     }
 }
 
@@ -314,7 +314,7 @@ TEST_F(MyCityCasinoPopupLayerTest, ThePlusOpensTheCheatingCardShopUnlessTheServe
     ASSERT_NE(table, nullptr);
     finishDeal(table);
     tapOn(plusOf(table));
-    runFor(0.5);
+    untilLookedOver();
     PurchasePopupLayer* shop = popup<PurchasePopupLayer>();
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->getCurrentGroup(), Shop::sharedShop()->getShopGroup(5));

@@ -67,13 +67,13 @@ TEST_F(MyCityCasinoResultPopupLayerTest, EachStatusShowsItsPictureAndPlaysItsSou
         // Back: the table gives way to the choice, the result popup closes. The choice is left on
         // the screen until it has settled, so that it is seen in place and not on its way out.
         tapOn(buttonOf(result, "back"));
-        runFor(1.0);
+        untilLookedOver();
         EXPECT_EQ(popup<MyCityCasinoResultPopupLayer>(), nullptr);
         EXPECT_EQ(popup<MyCityCasinoPopupLayer>(), nullptr);
         MyCityCasinoSelectMultiPopupLayer* choice = popup<MyCityCasinoSelectMultiPopupLayer>();
         ASSERT_NE(choice, nullptr);
         choice->onCloseButton();
-        runFor(0.5);
+        untilLookedOver();
         EXPECT_EQ(popup<MyCityCasinoSelectMultiPopupLayer>(), nullptr);
     }
 }
@@ -121,7 +121,7 @@ TEST_F(MyCityCasinoResultPopupLayerTest, ContinueWithoutANewRoundLeadsToTheChoic
     tapOn(buttonOf(result, "continue"));
     answer(nextFrame(), Wire().i32(0).add(itemCount(casino::kChip, 9)));
     EXPECT_EQ(popup<MyCityCasinoResultPopupLayer>(), nullptr);
-    runFor(0.8);
+    untilLookedOver();
     EXPECT_EQ(popup<MyCityCasinoPopupLayer>(), nullptr);
     MyCityCasinoSelectMultiPopupLayer* choice = popup<MyCityCasinoSelectMultiPopupLayer>();
     ASSERT_NE(choice, nullptr);

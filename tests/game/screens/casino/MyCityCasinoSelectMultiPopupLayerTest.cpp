@@ -184,7 +184,7 @@ TEST_F(MyCityCasinoSelectMultiPopupLayerTest, StakesShowAsTheDataGivesThemAndEve
         refuse(start, 20025);
         EXPECT_EQ(popup<MyCityCasinoSelectMultiPopupLayer>(), choice);
         choice->onCloseButton();
-        runFor(0.5);
+        untilLookedOver();
     }
 }
 
@@ -193,12 +193,12 @@ TEST_F(MyCityCasinoSelectMultiPopupLayerTest, ThePlusOpensTheChipShopUnlessTheSe
     MyCityCasinoSelectMultiPopupLayer* choice = openChoice();
     ASSERT_NE(choice, nullptr);
     tapOn(plusOf(choice));
-    runFor(0.5);
+    untilLookedOver();
     PurchasePopupLayer* shop = popup<PurchasePopupLayer>();
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->getCurrentGroup(), Shop::sharedShop()->getShopGroup(4));
     shop->onCloseButton();
-    runFor(0.5);
+    untilLookedOver();
 
     // The update server's shop.xml may come without the chip group: the "+" opens nothing.
     serveEmptyShop();
@@ -220,17 +220,17 @@ TEST_F(MyCityCasinoSelectMultiPopupLayerTest, TheCityOpensTheCasinoByNameAndShow
     }
     MI::sharedMI()->replaceMainLayer(MyCityMainLayer::create(), nullptr);
     untilScreenEntered();
-    runFor(3);
+    untilLookedOver();
     auto* city = dynamic_cast<MyCityMainLayer*>(MIMainLayer::getCurrentMainLayer());
     ASSERT_NE(city, nullptr);
     openBuildingPopup(6, nullptr);
-    runFor(0.5);
+    untilLookedOver();
     MyCityCasinoSelectMultiPopupLayer* choice = popup<MyCityCasinoSelectMultiPopupLayer>();
     ASSERT_NE(choice, nullptr);
     EXPECT_FALSE(firstBuildingOf(city)->isVisible());
 
     tapOn(closeButtonOf(choice));
-    runFor(0.5);
+    untilLookedOver();
     EXPECT_EQ(popup<MyCityCasinoSelectMultiPopupLayer>(), nullptr);
     EXPECT_TRUE(firstBuildingOf(city)->isVisible());
 }

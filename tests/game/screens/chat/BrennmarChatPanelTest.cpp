@@ -61,7 +61,7 @@ protected:
     {
         panel = BrennmarChatPanel::create(chats, channelId, choiceNeeded);
         screen->showPopup(panel);
-        for (int i = 0; i < 60; ++i) tick();
+        untilLookedOver();
         return panel;
     }
 
@@ -308,7 +308,7 @@ TEST_F(BrennmarChatPanelTest, TappingAnotherPlayersLineOpensItsOptionsAndOwnLine
     for (int i = 0; i < 30; ++i) tick();
     EXPECT_EQ(onlyChildOf<ChatOptionLayer>(screen), nullptr);
     tapOn(static_cast<CCNode*>(items->objectAtIndex(1)));
-    for (int i = 0; i < 30; ++i) tick();
+    untilLookedOver();
     ChatOptionLayer* options = onlyChildOf<ChatOptionLayer>(screen);
     ASSERT_NE(options, nullptr);
     EXPECT_STREQ(options->getChat()->getText()->getCString(), "hers");
@@ -328,7 +328,7 @@ TEST_F(BrennmarChatPanelTest, TappingAnotherPlayersLineOpensItsOptionsAndOwnLine
         ASSERT_TRUE(roundTrip(before));
         EXPECT_EQ(toastText(), text_(c.key));
     }
-    for (int i = 0; i < 60; ++i) tick();
+    stepUntil([&] { return onlyChildOf<ChatOptionLayer>(screen) == nullptr; });
     EXPECT_EQ(onlyChildOf<ChatOptionLayer>(screen), nullptr);
 }
 
@@ -353,7 +353,7 @@ TEST_F(BrennmarChatPanelTest, ANineLetterNameStaysOnItsPlateAndTheOptionsKeepThe
     EXPECT_FLOAT_EQ(name->getFontSize(), 0.252f * line->getContentSize().height);
 
     tapOn(line);
-    for (int i = 0; i < 30; ++i) tick();
+    untilLookedOver();
     ChatOptionLayer* options = onlyChildOf<ChatOptionLayer>(screen);
     ASSERT_NE(options, nullptr);
     for (const char* key : {"add_contact", "block_contact", "send_mail", "invite_to_join_alliance"}) {
@@ -389,7 +389,7 @@ TEST_F(BrennmarChatPanelTest, TheSendersCardIsLaidOutInItsOwnPlaceOnTheOptions)
 {
     open(chats({makeChat(5, "Ann", "hers")}));
     tapOn(static_cast<CCNode*>(panel->getChatContainer()->getLines()->objectAtIndex(0)));
-    for (int i = 0; i < 30; ++i) tick();
+    untilLookedOver();
     ChatOptionLayer* options = onlyChildOf<ChatOptionLayer>(screen);
     ASSERT_NE(options, nullptr);
     std::vector<PlayerSprite*> cards = nodesOf<PlayerSprite>(options);
@@ -412,7 +412,7 @@ TEST_F(BrennmarChatPanelTest, AddingOrBlockingTheSenderClosesTheOptionsWithOneTe
         SCOPED_TRACE(static_cast<int>(kind));
         ChatOptionLayer* options = ChatOptionLayer::create(ann);
         screen->showPopup(options);
-        for (int i = 0; i < 30; ++i) tick();
+        untilLookedOver();
         const size_t before = server.frames().size();
         if (kind == 1) {
             options->onAddContactClicked();
@@ -422,7 +422,7 @@ TEST_F(BrennmarChatPanelTest, AddingOrBlockingTheSenderClosesTheOptionsWithOneTe
         ASSERT_TRUE(roundTrip(before));
         EXPECT_EQ(lastRequest(40151), Wire().i64(5).i32(kind).bytes());
         EXPECT_EQ(toastText(), text_("add_success"));
-        for (int i = 0; i < 60; ++i) tick();
+        stepUntil([&] { return onlyChildOf<ChatOptionLayer>(screen) == nullptr; });
         EXPECT_EQ(onlyChildOf<ChatOptionLayer>(screen), nullptr);
     }
     // The block reached the panel as well.
@@ -436,7 +436,7 @@ TEST_F(BrennmarChatPanelTest, TheLanguageListOpensByItselfOnceAndEntersTheChosen
     SelectLanguageLayer* list = onlyChildOf<SelectLanguageLayer>(screen);
     ASSERT_NE(list, nullptr);
     EXPECT_FALSE(panel->isChannelChoiceNeeded());
-    for (int i = 0; i < 30; ++i) tick();
+    untilLookedOver();
     writeScreenSnapshot("chat_language_list");
     // Four and a half rows in view: the half row shows that more lie below.
     SelectLanguageTableView* rows = list->getTableView();
@@ -451,7 +451,7 @@ TEST_F(BrennmarChatPanelTest, TheLanguageListOpensByItselfOnceAndEntersTheChosen
     EXPECT_EQ(lastRequest(kSelectChannel), Wire().i32(2).bytes());
     EXPECT_EQ(panel->getLanguageButton()->getLabel()->getString(), std::string("Trade"));
     EXPECT_EQ(shownTexts(), std::vector<std::string>{"trade line"});
-    for (int i = 0; i < 60; ++i) tick();
+    stepUntil([&] { return onlyChildOf<SelectLanguageLayer>(screen) == nullptr; });
     EXPECT_EQ(onlyChildOf<SelectLanguageLayer>(screen), nullptr);
 }
 
@@ -459,7 +459,7 @@ TEST_F(BrennmarChatPanelTest, TheFoldButtonClosesThePanel)
 {
     open(chats({}));
     panel->onFoldClicked();
-    for (int i = 0; i < 60; ++i) tick();
+    stepUntil([&] { return screen->getChildByTag(BrennmarChatPanel::kTag) == nullptr; });
     EXPECT_EQ(screen->getChildByTag(BrennmarChatPanel::kTag), nullptr);
 }
 

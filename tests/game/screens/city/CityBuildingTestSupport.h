@@ -135,10 +135,12 @@ protected:
         return popup;
     }
 
+    // Until a new screen has entered and the screen a player now sees (a popup that opened, or
+    // the screen under one that closed) has come in and been looked over.
     void settle()
     {
         untilScreenEntered(0.05);
-        for (int i = 0; i < 40; ++i) tick(0.05);
+        untilLookedOver();
     }
 
     // The message codes the server received after `from` frames.

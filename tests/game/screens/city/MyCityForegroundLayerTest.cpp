@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/textures/CCImage.h"
@@ -94,7 +95,7 @@ protected:
         setBuildingLevel(0, 3);
         MI::sharedMI()->replaceMainLayer(MyCityMainLayer::create(), nullptr);
         untilScreenEntered();
-        for (int i = 0; i < 90; ++i) tick();
+        untilLookedOver();
         return dynamic_cast<MyCityMainLayer*>(MIMainLayer::getCurrentMainLayer());
     }
 
@@ -107,10 +108,24 @@ protected:
         return (*city)->getChildByTag(MyCityMainLayer::kHudTag);
     }
 
-    // Opens the list with the button, and lets it slide.
-    void slide()
+    // Until the order list and its button have ended their slide: neither moved in a frame. A
+    // slide started since the last frame first moves on the second frame.
+    void slide(MyCityForegroundLayer* hud)
     {
-        for (int i = 0; i < 30; ++i) tick();
+        const auto place = [hud] {
+            CCNode* list = hud->getPendingOrderList();
+            return std::make_tuple(hud->getPendingOrdersButton()->getPositionX(), list,
+                                   list != nullptr ? list->getPositionX() : 0.0f);
+        };
+        tick();
+        auto last = place();
+        tick();
+        stepUntil([&] {
+            const auto now = place();
+            const bool still = now == last;
+            last = now;
+            return still;
+        });
     }
 
     // A successful building level-up reply reaching the screen.
@@ -300,30 +315,30 @@ TEST_F(MyCityForegroundLayerTest, OrderStartsOpenTheOrderListOnce)
     MyCityForegroundLayer* hud = makeHud();
     EXPECT_EQ(hud->getPendingOrderList(), nullptr);
     startBuild(81);
-    slide();
+    slide(hud);
     ASSERT_NE(hud->getPendingOrderList(), nullptr);
     EXPECT_EQ(listsMade, 1);
     // Open already: it stays, and stays the one list.
     startBuild(82);
-    slide();
+    slide(hud);
     EXPECT_NE(hud->getPendingOrderList(), nullptr);
     EXPECT_EQ(listsMade, 1);
     EXPECT_EQ(hud->getPendingOrdersCounter()->isVisible(), true);
 
     // The list's notice that its last order ended closes it.
     EXPECT_TRUE(screen->handleMessageResult(1001, MyCityForegroundLayer::kOrderListEndedTag, nullptr));
-    slide();
+    slide(hud);
     EXPECT_EQ(hud->getPendingOrderList(), nullptr);
 
     // A push with a new order opens it again; a change of a known one does not.
     pushNotice(ProtocolNotifyOrderChange::kCode, Wire().i32(0).add(orderRecord(82, 1000, 60000, 0, 2)),
                "child push 51005");
-    slide();
+    slide(hud);
     EXPECT_EQ(hud->getPendingOrderList(), nullptr);
     log.clear();
     pushNotice(ProtocolNotifyOrderChange::kCode, Wire().i32(0).add(orderRecord(83, 1000, 60000, 0, 3)),
                "child push 51005");
-    slide();
+    slide(hud);
     EXPECT_NE(hud->getPendingOrderList(), nullptr);
     EXPECT_EQ(listsMade, 2);
 }
@@ -334,7 +349,7 @@ TEST_F(MyCityForegroundLayerTest, TheButtonTogglesTheListAndADoubleCloseRemovesI
     MIMenuItemImage* button = hud->getPendingOrdersButton();
     const float home = button->getPositionX();
     hud->onPendingOrdersClicked();
-    slide();
+    slide(hud);
     CCNode* list = hud->getPendingOrderList();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(hud->getChildByTag(MyCityForegroundLayer::kPendingOrderListTag), list);
@@ -353,7 +368,7 @@ TEST_F(MyCityForegroundLayerTest, TheButtonTogglesTheListAndADoubleCloseRemovesI
     hud->onPendingOrdersClicked();
     for (int i = 0; i < 8; ++i) tick();
     EXPECT_EQ(hud->getPendingOrderList(), nullptr);
-    slide();
+    slide(hud);
     EXPECT_EQ(list->getParent(), nullptr);
     EXPECT_EQ(list->retainCount(), 1u);
     list->release();

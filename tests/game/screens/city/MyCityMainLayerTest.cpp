@@ -157,7 +157,7 @@ protected:
     {
         MI::sharedMI()->replaceMainLayer(MyCityMainLayer::create(), nullptr);
         untilScreenEntered();
-        for (int i = 0; i < 90; ++i) tick();
+        untilLookedOver();
         return dynamic_cast<MyCityMainLayer*>(MIMainLayer::getCurrentMainLayer());
     }
 
@@ -172,7 +172,7 @@ protected:
             tick();
             city = dynamic_cast<MyCityMainLayer*>(MIMainLayer::getCurrentMainLayer());
         }
-        for (int i = 0; city != nullptr && i < 60; ++i) tick();
+        if (city != nullptr) untilLookedOver();
         return city;
     }
 
@@ -374,7 +374,7 @@ TEST_F(MyCityMainLayerTest, TheCityReplacesTheScreenAndDrawsEachBuildingByItsLev
     // The level reached shows the built picture, once the puff of smoke has gone.
     setLevel(5, 1);
     city->updateByData();
-    for (int i = 0; i < 60; ++i) tick();
+    stepUntil([&] { return prison->getSmokeSprite()->getActionByTag(BuildingSprite::kSmokeActionTag) == nullptr; });
     EXPECT_TRUE(showsAt(prison->getImageSprite()));
 }
 
@@ -712,7 +712,7 @@ TEST_F(MyCityMainLayerTest, AResearchThatUnlocksABetterTroopTurnsItsWalkersIntoI
     }
     // Five puffs of smoke beside the five new soldiers; they leave when played.
     EXPECT_EQ(street->getChildren()->count(), children + 5);
-    for (int i = 0; i < 60; ++i) tick();
+    stepUntil([&] { return street->getChildren()->count() == children; });
     EXPECT_EQ(street->getChildren()->count(), children);
 }
 
@@ -892,7 +892,7 @@ TEST_F(MyCityMainLayerTest, AButtonTappedWhileTheGreetingClosesIsSwallowedAndAns
         }
         ASSERT_NE(closer, nullptr);
         if (!c.whileSlidingIn) {
-            for (int i = 0; i < 60; ++i) tick();
+            untilLookedOver();
         }
         MyCityMainLayer* city = dynamic_cast<MyCityMainLayer*>(MIMainLayer::getCurrentMainLayer());
         ASSERT_NE(city, nullptr);
@@ -1156,7 +1156,7 @@ TEST_F(MyCityMainLayerTest, ABuildingPuffsWhenItsLevelChangesAndBuildsWhileItsOr
     EXPECT_NE(prison->getSmokeSprite()->getActionByTag(BuildingSprite::kSmokeActionTag), nullptr);
     for (int i = 0; i < 10; ++i) tick();
     EXPECT_TRUE(prison->getSmokeSprite()->isVisible());
-    for (int i = 0; i < 40; ++i) tick();
+    stepUntil([&] { return prison->getSmokeSprite()->getActionByTag(BuildingSprite::kSmokeActionTag) == nullptr; });
     EXPECT_FALSE(prison->getSmokeSprite()->isVisible());
 
     Player::sharedPlayer()->removePendingOrder(8);

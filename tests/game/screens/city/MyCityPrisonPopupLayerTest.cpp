@@ -97,6 +97,8 @@ TEST_F(MyCityPrisonPopupLayerTest, StatusReadsTheCountdownOrWaitingForExecution)
     MyCityPrisonPopupLayer* prison = openPrison();
     ASSERT_NE(prison, nullptr);
     snapshot("prison");
+    // A whole second on: the countdown is written by the second's tick, at the clock read below.
+    tick(1.0);
     const int64_t left = static_cast<Player*>(prisoners->objectAtIndex(0))->getHero()->getExecutionRemainingTime();
     ASSERT_GT(left, 0);
     EXPECT_EQ(statusOf(prison, 0), safeFormat("%s:%s", text("execute_time_remain").c_str(),

@@ -17,6 +17,7 @@
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/MILabelAtlas.h"
 #include "framework/ui/MILabelTTF.h"
+#include "framework/ui/ToastSprite.h"
 #include "framework/ui/MIMenuItemImage.h"
 #include "framework/ui/MIScrollView.h"
 #include "framework/MIUtils.h"
@@ -86,6 +87,16 @@ protected:
     }
 
     // The player's campaigns: (id, stars, unlocked) each.
+    // The toast on the running scene has faded out, or none came.
+    bool toastFaded()
+    {
+        CCNode* toast = director->getRunningScene()->getChildByTag(ToastSprite::kTag);
+        for (MILabelTTF* label : nodesOf<MILabelTTF>(toast)) {
+            if (label->getOpacity() > 0) return false;
+        }
+        return true;
+    }
+
     static void setCampaigns(const std::vector<std::tuple<int32_t, int32_t, bool>>& campaigns)
     {
         Wire w;
@@ -283,7 +294,7 @@ TEST_F(CampaignScreensTest, EnteringWithACampaignOpensItsDetailOnceTheLevelsArri
         EXPECT_EQ(button->getPicture()->getZOrder(), 0);
         EXPECT_EQ(button->getChildren()->lastObject(), button->getPicture());
     }
-    for (int i = 0; i < 30; ++i) tick();
+    untilLookedOver();
     writeScreenSnapshot("campaign-detail");
     // The fight's way back: a level of the campaign opens the same.
     EXPECT_NE(CampaignCache::sharedCampaignCache()->findLevel(101)->getCampaign(), nullptr);
@@ -319,7 +330,7 @@ TEST_F(CampaignScreensTest, StartAndAutoRunAreRefusedWithTheirTextAndNoRequest)
         tapOn(detail->getStartButton());
         EXPECT_EQ(toastText(), c.start != nullptr ? getString(c.start) : "") << c.level.clears << "/" << c.level.stars;
         EXPECT_EQ(opened, c.start != nullptr ? std::vector<std::string>{} : std::vector<std::string>{"0 level"});
-        for (int i = 0; i < 150; ++i) tick();
+        stepUntil([&] { return toastFaded(); });
         tapOn(detail->getAutoRunButton());
         if (c.autoRun != nullptr) {
             EXPECT_EQ(toastText(), getString(c.autoRun));
@@ -338,7 +349,7 @@ TEST_F(CampaignScreensTest, StartAndAutoRunAreRefusedWithTheirTextAndNoRequest)
                 victory = victory || dynamic_cast<LevelCombatResultWinPopupLayer*>(children->objectAtIndex(i)) != nullptr;
             EXPECT_TRUE(victory) << "the server's run shows its victory";
         }
-        for (int i = 0; i < 150; ++i) tick();
+        stepUntil([&] { return toastFaded(); });
         registerWatchedGameScreens();
     }
 }
@@ -394,13 +405,13 @@ TEST_F(CampaignScreensTest, EachFailedReplyIsToldAndAChestIsClaimedOnlyWhenEarne
     size_t before = server.frames().size();
     tapOn(detail->getChestButton());
     EXPECT_EQ(toastText(), getString("all_campaign_reward_claimed"));
-    for (int i = 0; i < 150; ++i) tick();
+    stepUntil([&] { return toastFaded(); });
     // Not yet earned, then earned.
     campaignData(1)->setChestTier(0);
     detail->updateByData();
     tapOn(detail->getChestButton());
     EXPECT_EQ(toastText(), getString("collect_more_star_first"));
-    for (int i = 0; i < 150; ++i) tick();
+    stepUntil([&] { return toastFaded(); });
     EXPECT_EQ(server.frames().size(), before);
     campaignData(1)->setChestTier(-1);
     detail->updateByData();
@@ -411,7 +422,7 @@ TEST_F(CampaignScreensTest, EachFailedReplyIsToldAndAChestIsClaimedOnlyWhenEarne
     answer(claim, Wire().i32(0).i32(0).i32(0));
     EXPECT_TRUE(logged("reward popup 0"));
     EXPECT_EQ(campaignData(1)->getChestTier(), 0);
-    for (int i = 0; i < 150; ++i) tick();
+    stepUntil([&] { return toastFaded(); });
 
     // Failed replies: the toast or the prompt of what is missing. Enough stars for the next chest.
     campaignData(1)->setStars(9);
@@ -437,7 +448,7 @@ TEST_F(CampaignScreensTest, EachFailedReplyIsToldAndAChestIsClaimedOnlyWhenEarne
             detail->onChestClicked(nullptr);
         fail(frameAfter(before), c.error, c.fields);
         EXPECT_EQ(toastText(), getString(c.toast)) << c.error;
-        for (int i = 0; i < 150; ++i) tick();
+        stepUntil([&] { return toastFaded(); });
     }
     EXPECT_EQ(campaignData(1)->getChestTier(), 2);
     EXPECT_FALSE(detail->getShine()->isVisible());

@@ -647,7 +647,7 @@ TEST_F(LevelCombatMainLayerTest, ALevelIsPlayedDownItsStairsToItsExitAndTheResul
             if (auto* popup = dynamic_cast<LevelCombatResultWinPopupLayer*>(children->objectAtIndex(i))) victory = popup;
         ASSERT_NE(victory, nullptr);
         EXPECT_EQ(LevelCombatResultWinPopupLayer::starsShown(1), 3);
-        for (int i = 0; i < 60; ++i) tick();
+        untilLookedOver();
         if (first) writeScreenSnapshot("combat-victory");
         const size_t afterReport = server.frames().size();
         victory->onContinueClicked(nullptr);
@@ -1048,7 +1048,7 @@ TEST_F(LevelCombatMainLayerTest, EnteringTheNextFloorMidTurnNeverLeavesTheScreen
     EXPECT_TRUE(next->isRevealed());
     ASSERT_NE(scene->getBlockLayer(), nullptr);
     scene->handleMessageResult(BrennmarMainLayer::kOkButton, LevelCombatMainLayer::kNextFloorTag, nullptr);
-    for (int i = 0; i < 180; ++i) tick();
+    stepUntil([&] { return !scene->getFloor()->getRules().isInputLocked(); });
     EXPECT_EQ(scene->getBlockLayer(), nullptr);
     EXPECT_EQ(scene->getFight()->getCurrentFloorIndex(), 1);
     EXPECT_FALSE(scene->getFloor()->getRules().isInputLocked());

@@ -95,7 +95,7 @@ protected:
         layer->autorelease();
         MI::sharedMI()->replaceMainLayer(layer, nullptr);
         untilScreenEntered(1.0 / 30);
-        for (int i = 0; i < 40; ++i) tick(1.0 / 30);
+        untilLookedOver();
         auto* entered = dynamic_cast<BrennmarMainLayer*>(MIMainLayer::getCurrentMainLayer());
         EXPECT_EQ(entered, layer);
         return entered;

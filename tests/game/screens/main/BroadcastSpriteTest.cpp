@@ -45,7 +45,7 @@ TEST_F(BroadcastSpriteTest, ATextFadesInStaysAndLeavesAndASecondReplacesItAtOnce
     EXPECT_EQ(first->getZOrder(), BroadcastSprite::kZOrder);
     EXPECT_EQ(shown(), "Barrack level 3 finished");
     EXPECT_EQ(first->getLabel()->getOpacity(), 0);
-    for (int i = 0; i < 40; ++i) tick();
+    stepUntil([&] { return first->getLabel()->getOpacity() == 255; });
     EXPECT_EQ(first->getLabel()->getOpacity(), 255);
     tick();
     writeScreenSnapshot("broadcast_banner");

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,9 +32,9 @@
 #include "platform/linux/CCEditBoxImplLinux.h"
 #include "platform/linux/LinuxTextField.h"
 #include "protocol/alliance/ProtocolAllianceChangeRecruitType.h"
-#include "screens/common/ScreenNames.h"
 #include "screens/main/GameHooks.h"
-#include "screens/main/ScreenSeams.h"
+#include "screens/GameScreens.h"
+#include "screens/shop/PurchasePopupLayer.h"
 #include "support/LoopbackServer.h"
 #include "support/PlayerHero.h"
 
@@ -55,14 +54,18 @@ protected:
         ASSERT_EQ(ItemCache::sharedItemCache()->load(), 1);
         ASSERT_EQ(Shop::sharedShop()->load(), 1);
         ASSERT_EQ(BanWordCache::sharedBanWordCache()->load(), 1);
+        // The item backgrounds the start-up keeps loaded come from the items now in.
+        loadResidentPictures();
         player = Player::create();
         Player::setSharedPlayer(player);
         giveHero(player);
         player->release();
         installGameHooks();
+        registerGameScreens();
     }
     void TearDown() override
     {
+        unregisterGameScreens();
         removeGameHooks();
         Player::setSharedPlayer(nullptr);
         BanWordCache::purgeSharedBanWordCache();
@@ -70,6 +73,14 @@ protected:
         ItemCache::purgeSharedItemCache();
         StringResCache::purgeSharedStringResCache();
         ScreenTest::TearDown();
+    }
+
+    // Taps the middle of the node through the view (y down).
+    void tapOn(CCNode* node)
+    {
+        const CCSize size = node->getContentSize();
+        const CCPoint centre = node->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2));
+        tap(centre.x, kHeight - centre.y);
     }
 
     bool usesImage(CCSprite* sprite, const char* image)
@@ -95,36 +106,35 @@ TEST_F(GameHooksTest, ACostLineShowsThePlayersAmountAndTurnsNormalWhenItIsReache
     EXPECT_STREQ(cost->getLabel()->getString(), "500/500");
     EXPECT_EQ(cost->getLabel()->getColor().g, CostSprite::kNormalColor.g);
     EXPECT_FALSE(cost->getPlusItem()->isVisible());
-
-    // Gold is sold by the real-money group, whose popup is not built yet: nothing opens.
-    CapturedLog log;
-    cost->onPlusButton(nullptr);
-    EXPECT_NE(log.take().find("not built yet: PurchasePopupLayer"), std::string::npos);
 }
 
-// The plus button asks for the purchase popup of the group that sells the property; a served shop
+// The plus button opens the purchase popup of the group that sells the property; a served shop
 // without that group has nothing to offer.
 TEST_F(GameHooksTest, ThePlusButtonOpensTheGroupThatSellsThePropertyWhenTheShopHasIt)
 {
-    std::vector<CCObject*> asked;
-    ScreenSeams::setPopup(ScreenNames::kPurchasePopupLayer, [&asked](int32_t, CCObject* group) -> MIPopupLayer* {
-        asked.push_back(group);
-        return nullptr;
-    });
-    const std::unique_ptr<void, void (*)(void*)> unregister(
-        &asked, [](void*) { ScreenSeams::setPopup(ScreenNames::kPurchasePopupLayer, nullptr); });
-    const int32_t food = 800001;
-    CostSprite* cost = CostSprite::create(food, 500, 0, 2, CCRect(0.5f, 0.5f, 0.5f, 0.1f), -2, mainLayer);
-    cost->onPlusButton(nullptr);
-    ShopGroup* seller = Shop::sharedShop()->getShopGroup(Shop::shopGroupTypeForId(food));
-    ASSERT_NE(seller, nullptr);
-    EXPECT_EQ(asked, std::vector<CCObject*>{seller});
+    const auto shownShops = [this] { return nodesOf<PurchasePopupLayer>(mainLayer); };
+    // Gold by the real-money group, food by its own.
+    for (const int32_t property : {CostSprite::kGold, 800001}) {
+        SCOPED_TRACE(property);
+        CostSprite* cost = CostSprite::create(property, 500, 0, 2, CCRect(0.5f, 0.5f, 0.5f, 0.1f), -2, mainLayer);
+        tapOn(cost->getPlusItem());
+        ShopGroup* seller = Shop::sharedShop()->getShopGroup(Shop::shopGroupTypeForId(property));
+        ASSERT_NE(seller, nullptr);
+        ASSERT_EQ(shownShops().size(), 1u);
+        PurchasePopupLayer* shop = shownShops()[0];
+        EXPECT_EQ(shop->getCurrentGroup(), seller);
+        untilLookedOver();
+        shop->onCloseButtonClicked();
+        EXPECT_TRUE(stepUntil([&] { return shownShops().empty(); }));
+        cost->removeFromParentAndCleanup(true);
+    }
 
-    asked.clear();
     folders.resources.write("shop.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<shop></shop>\n");
     ASSERT_EQ(Shop::sharedShop()->load(), 1);
-    cost->onPlusButton(nullptr);
-    EXPECT_TRUE(asked.empty());
+    CostSprite* cost = CostSprite::create(800001, 500, 0, 2, CCRect(0.5f, 0.5f, 0.5f, 0.1f), -2, mainLayer);
+    tapOn(cost->getPlusItem());
+    tick();
+    EXPECT_TRUE(shownShops().empty());
 }
 
 TEST_F(GameHooksTest, TheRenamePopupRefusesABannedWordOfTheSampleList)
@@ -132,7 +142,7 @@ TEST_F(GameHooksTest, TheRenamePopupRefusesABannedWordOfTheSampleList)
     ChangeContentPopupLayer* popup =
         ChangeContentPopupLayer::create(-1, 0, "Rename", "Old Name", 16, false, ChangeContentPopupLayer::kNickname, player, 0);
     mainLayer->showPopup(popup);
-    for (int i = 0; i < 30; ++i) tick();
+    untilLookedOver();
     const std::string refusal = getString("input_contain_ban_word");
     struct Case
     {
@@ -194,13 +204,6 @@ protected:
     static LinuxTextField* fieldOf(CCEditBox* box)
     {
         return static_cast<CCEditBoxImplLinux*>(box->getEditBoxImpl())->getTextField();
-    }
-    // Taps the middle of the node through the view (y down).
-    void tapOn(CCNode* node)
-    {
-        const CCSize size = node->getContentSize();
-        const CCPoint centre = node->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2));
-        tap(centre.x, kHeight - centre.y);
     }
     static ButtonLabelTTF* okButton(ChangeContentPopupLayer* popup)
     {
@@ -276,7 +279,7 @@ TEST_F(RenameRequestTest, WhatThePlayerTypesGoesOutAsTheRequestOfItsKind)
         ChangeContentPopupLayer* popup =
             ChangeContentPopupLayer::create(-1, 0, "Rename", "Old", 100, c.multiLine, c.kind, target, c.inputMode);
         mainLayer->showPopup(popup);
-        for (int i = 0; i < 30; ++i) tick();
+        untilLookedOver();
         typeInto(popup, c.typed);
         ButtonLabelTTF* ok = okButton(popup);
         ASSERT_NE(ok, nullptr);
@@ -293,6 +296,7 @@ TEST_F(RenameRequestTest, WhatThePlayerTypesGoesOutAsTheRequestOfItsKind)
             return !answer.empty();
         }));
         EXPECT_EQ(answer, getString(c.answer));
+        // A second: long enough for the popup to close, and to show that it stays.
         for (int i = 0; i < 60; ++i) tick();
         EXPECT_EQ(popup->getParent() == nullptr, c.closed);
         if (popup->getParent() != nullptr) popup->removeFromParentAndCleanup(true);

@@ -66,7 +66,7 @@ protected:
     PendingOrderHelpPopupLayer* showPopup(CCArray* list)
     {
         EXPECT_TRUE(ScreenSeams::showPopup("PendingOrderHelpPopupLayer", 0, list));
-        for (int i = 0; i < 40; ++i) tick();
+        untilLookedOver();
         return dynamic_cast<PendingOrderHelpPopupLayer*>(
             screen->getChildByTag(PendingOrderHelpPopupLayer::kTag));
     }

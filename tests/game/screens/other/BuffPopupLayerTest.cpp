@@ -74,11 +74,14 @@ TEST_F(BuffPopupLayerTest, ARunningBoostCountsDownThenFallsBackToItsDescriptionA
     const std::string value = Effect::formatValue(effect, 1);
     const std::string name = Effect::getTypeName(effect);
     EXPECT_EQ(label(popup, 0, BuffTableView::kNameTag), value.empty() ? name : name + ":" + value);
-    // settle() took two of the three seconds.
-    EXPECT_EQ(label(popup, 0, BuffTableView::kStatusTag), safeFormat(text("time_last").c_str(), "00:00:01"));
+    // It counts down the three seconds to the last one...
+    const std::string lastSecond = safeFormat(text("time_last").c_str(), "00:00:01");
+    stepUntil([&] { return label(popup, 0, BuffTableView::kStatusTag) == lastSecond; });
+    EXPECT_EQ(label(popup, 0, BuffTableView::kStatusTag), lastSecond);
     EXPECT_EQ(statusColour(popup, 0).g, BuffTableView::kRunningColour.g);
 
-    settle();
+    // ...and then shows its description.
+    stepUntil([&] { return label(popup, 0, BuffTableView::kStatusTag) == textOf(boost->getDescription()); });
     EXPECT_EQ(label(popup, 0, BuffTableView::kNameTag), name);
     EXPECT_EQ(label(popup, 0, BuffTableView::kStatusTag), textOf(boost->getDescription()));
     EXPECT_EQ(statusColour(popup, 0).g, ScreenText::kBrown.g);

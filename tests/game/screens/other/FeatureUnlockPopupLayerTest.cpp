@@ -132,7 +132,7 @@ TEST_F(FeatureUnlockPopupLayerTest, AFeatureWithoutAPictureShowsItsNameAndALevel
             EXPECT_TRUE(shows(popup, c.name));
         }
         popup->onCloseButton();
-        for (int i = 0; i < 30; ++i) tick();
+        stepUntil([&] { return popupOf<FeatureUnlockPopupLayer>() == nullptr; });
         EXPECT_EQ(popupOf<FeatureUnlockPopupLayer>(), nullptr);
     }
     EXPECT_TRUE(takeMissingPictures().empty());

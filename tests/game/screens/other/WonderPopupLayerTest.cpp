@@ -215,6 +215,8 @@ TEST_F(WonderPopupLayerTest, TheEnemyRowsFollowTheMarchesEachSecond)
     screen->showPopup(popup);
     settle();
     snapshot("wonder-enemies");
+    // A whole second on: the rows are written by the second's tick, at the clock the marches read.
+    tick(1.0);
     auto location = [&](unsigned int row) {
         CCTableViewCell* cell = popup->getTable()->cellAtIndex(row);
         auto* label = cell != nullptr ? dynamic_cast<MILabelTTF*>(cell->getChildByTag(ScreenTag::kWonderEnemyLocation))

@@ -96,7 +96,7 @@ protected:
     GemMerchantPopupLayer* open()
     {
         EXPECT_TRUE(ScreenSeams::showPopup("GemMerchantPopupLayer"));
-        for (int i = 0; i < 40; ++i) tick();
+        untilLookedOver();
         auto* popup =
             dynamic_cast<GemMerchantPopupLayer*>(screen->getChildByTag(GemMerchantPopupLayer::kTag));
         if (popup != nullptr) {
@@ -226,7 +226,7 @@ TEST_F(GemMerchantPopupLayerTest, TheCountdownIsWrittenByTheSecondsTickNotBefore
     EXPECT_EQ(std::string(popup->getCountdownLabel()->getString()), "");
     popup->updateBySecond();
     EXPECT_EQ(std::string(popup->getCountdownLabel()->getString()), "01:02:03");
-    for (int i = 0; i < 40; ++i) tick();
+    untilLookedOver();
 }
 
 TEST_F(GemMerchantPopupLayerTest, TouchingAnUnsoldOfferBuysItByIndexAndASoldOneDoesNothing)

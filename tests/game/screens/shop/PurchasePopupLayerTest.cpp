@@ -81,7 +81,7 @@ protected:
         EXPECT_NE(popup, nullptr);
         if (popup == nullptr) return nullptr;
         screen->showPopup(popup);
-        for (int i = 0; i < 40; ++i) tick();
+        untilLookedOver();
         return popup;
     }
 
@@ -156,7 +156,7 @@ TEST_F(PurchasePopupLayerTest, TheFirstQueryFollowsTheShowAnimationAndOnlyItsOwn
     EXPECT_EQ(std::count(log.begin(), log.end(), "child reply 40005"), 1);
     EXPECT_FALSE(popup->getItemList()->isVisible());
 
-    for (int i = 0; i < 40; ++i) tick();
+    untilLookedOver();
     LoopbackServer::Frame frame = nextFrame(before);
     EXPECT_EQ(frame.payload, Wire().i32(ProtocolQueryPurchase::kCode).i32(104).bytes());
     // Shield: one held, none bought today.
@@ -300,7 +300,7 @@ TEST_F(PurchasePopupLayerTest, TheActionButtonPaysUsesOrBuysByGroupAndHolding)
     EXPECT_TRUE(sentNothing(before));
     EXPECT_EQ(player->getGold(), 40);
     money->onCloseButtonClicked();
-    for (int i = 0; i < 40; ++i) tick();
+    untilLookedOver();
 
     // Use-now on a speed-up group hands the item to the host of the list.
     PurchasePopupLayer* time = openAnswered(group(10), true);
@@ -311,7 +311,7 @@ TEST_F(PurchasePopupLayerTest, TheActionButtonPaysUsesOrBuysByGroupAndHolding)
     EXPECT_EQ(std::count(log.begin(), log.end(), "message 1001 500100"), 1);
     EXPECT_TRUE(sentNothing(before));
     time->onCloseButtonClicked();
-    for (int i = 0; i < 40; ++i) tick();
+    untilLookedOver();
 
     // Use-now with the chest held: the price is hidden, the name counts what is held, and the
     // button uses one.
@@ -325,7 +325,7 @@ TEST_F(PurchasePopupLayerTest, TheActionButtonPaysUsesOrBuysByGroupAndHolding)
     tapOn(actionOf(held));
     EXPECT_EQ(nextFrame(before).payload, Wire().i32(ProtocolUseItem::kCode).i32(1300).i32(1).bytes());
     chest->onCloseButtonClicked();
-    for (int i = 0; i < 40; ++i) tick();
+    untilLookedOver();
 }
 
 TEST_F(PurchasePopupLayerTest, BuyingSendsTheUseNowFlagAndAnswersEachReply)
@@ -374,7 +374,7 @@ TEST_F(PurchasePopupLayerTest, BuyingSendsTheUseNowFlagAndAnswersEachReply)
 
     // Without use-now, a currency item (casino chips) always reads "buy".
     chest->onCloseButtonClicked();
-    for (int i = 0; i < 40; ++i) tick();
+    untilLookedOver();
     PurchasePopupLayer* chips = openAnswered(group(4), true);
     ASSERT_NE(chips, nullptr);
     EXPECT_EQ(actionOf(row(chips, 0))->getLabel()->getString(), text("buy"));
@@ -425,7 +425,7 @@ TEST_F(PurchasePopupLayerTest, RowNamesShowTheDailyLimitLeft)
     EXPECT_EQ(labelText(row(reset, 0), PurchaseItemTableView::kNameTag),
               std::string(shopItem->getDisplayName()) + "(2 left)");
     reset->onCloseButtonClicked();
-    for (int i = 0; i < 40; ++i) tick();
+    untilLookedOver();
     PurchasePopupLayer* war = openAnswered(group(104), false);
     ASSERT_NE(war, nullptr);
     auto* shield = static_cast<ShopItem*>(group(104)->getShopItems()->objectAtIndex(0));
@@ -563,7 +563,7 @@ TEST_F(PurchasePopupLayerTest, TheHeaderBuyButtonOpensTheShopOfTheCurrency)
     EXPECT_EQ(chips->getItemList()->getHeaderButton()->getLabel()->getString(), text("buy"));
     const size_t before = frameCount();
     tapOn(chips->getItemList()->getHeaderButton());
-    for (int i = 0; i < 60; ++i) tick();
+    untilLookedOver();
     // The chips' popup steps aside for the gold shop, which asks for its own group.
     EXPECT_FALSE(chips->isVisible());
     EXPECT_EQ(nextFrame(before).payload, Wire().i32(ProtocolQueryPurchase::kCode).i32(0).bytes());

@@ -147,7 +147,7 @@ protected:
         auto* welcome = dynamic_cast<WelcomePopupLayer*>(ScreenSeams::createWelcomePopup());
         EXPECT_NE(welcome, nullptr);
         screen->showPopup(welcome);
-        for (int i = 0; i < 40; ++i) tick();
+        untilLookedOver();
         return welcome;
     }
 
@@ -289,7 +289,7 @@ TEST_F(WelcomePopupLayerTest, TheButtonsSlideInOverHalfASecondFromTheFrameAfterT
 
     // A child that pops in as the base does tells both once it is up.
     tapOn(welcome->getUserNameButton());
-    for (int i = 0; i < 40; ++i) tick();
+    untilLookedOver();
     ASSERT_NE(popupOnScreen<SelectIDLayer>(), nullptr);
     EXPECT_EQ(log, (StageLog{"popup shown", "tip " + std::to_string(SelectIDLayer::kTag)}));
 }
@@ -410,7 +410,7 @@ TEST_F(WelcomePopupLayerTest, TheSavedAccountListMarksRowsRemovesAccountsAndSave
     // Saved accounts but none current: "start" opens the list.
     tapOn(welcome->getStartButton());
     tick();
-    for (int i = 0; i < 30; ++i) tick();
+    untilLookedOver();
     SelectIDLayer* list = popupOnScreen<SelectIDLayer>();
     ASSERT_NE(list, nullptr);
     SelectIDItemTableView* table = list->getTable();
@@ -485,7 +485,7 @@ TEST_F(WelcomePopupLayerTest, StartAreaTextsKeepTheirBoxesAndFonts)
     EXPECT_EQ(start->getLabel()->getScaleY(), plain->getLabel()->getScaleY());
 
     welcome->onUserNameButton(nullptr);
-    for (int i = 0; i < 30; ++i) tick();
+    untilLookedOver();
     SelectIDLayer* list = popupOnScreen<SelectIDLayer>();
     ASSERT_NE(list, nullptr);
     CCTableViewCell* row = list->getTable()->cellAtIndex(0);
@@ -561,14 +561,14 @@ TEST_F(WelcomePopupLayerTest, EmailLoginGoesThroughTheServerListAndChecksItsFiel
     SelectIDLayer* list = openAccountList();
     ASSERT_NE(list, nullptr);
     list->onLoginByEmail();
-    for (int i = 0; i < 60; ++i) tick();
+    untilLookedOver();
     SelectServerLayer* servers = popupOnScreen<SelectServerLayer>();
     ASSERT_NE(servers, nullptr);
     EXPECT_EQ(servers->getMode(), SelectServerLayer::kLoginByEmail);
     // The account list hides while the server list is open.
     EXPECT_FALSE(list->isVisible());
     tapOn(servers->getTable()->cellAtIndex(1));
-    for (int i = 0; i < 30; ++i) tick();
+    untilLookedOver();
     LoginNewIDLayer* login = popupOnScreen<LoginNewIDLayer>();
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login->getServer(), serverAt(1));
@@ -604,7 +604,7 @@ TEST_F(WelcomePopupLayerTest, RegisterFromTheListChoosesItsServer)
     saveAccounts({{1, 1, "erin@example.com", "secret5", ""}}, -1);
     showWelcome();
     openAccountList()->onRegister();
-    for (int i = 0; i < 60; ++i) tick();
+    untilLookedOver();
     SelectServerLayer* servers = popupOnScreen<SelectServerLayer>();
     ASSERT_NE(servers, nullptr);
     EXPECT_EQ(servers->getMode(), SelectServerLayer::kRegister);
@@ -626,7 +626,7 @@ TEST_F(WelcomePopupLayerTest, AChannelLoginChoosesItsServerFromTheList)
     EXPECT_EQ(std::string(welcome->getRecommendLabel()->getString()), text("recommend"));
 
     tapOn(welcome->getServerItem());
-    for (int i = 0; i < 30; ++i) tick();
+    untilLookedOver();
     SelectServerLayer* servers = popupOnScreen<SelectServerLayer>();
     ASSERT_NE(servers, nullptr);
     EXPECT_EQ(servers->getMode(), SelectServerLayer::kPickForWelcome);
@@ -635,11 +635,11 @@ TEST_F(WelcomePopupLayerTest, AChannelLoginChoosesItsServerFromTheList)
     writeScreenSnapshot("server_list");
     // Closed without a choice: the selection stays.
     servers->onCloseButton();
-    for (int i = 0; i < 30; ++i) tick();
+    untilLookedOver();
     EXPECT_EQ(ServerInfoCache::sharedServerInfoCache()->getSelectedServer(), recommended);
 
     tapOn(welcome->getServerItem());
-    for (int i = 0; i < 30; ++i) tick();
+    untilLookedOver();
     servers = popupOnScreen<SelectServerLayer>();
     ASSERT_NE(servers, nullptr);
     tapOn(servers->getTable()->cellAtIndex(0));
@@ -740,7 +740,7 @@ TEST_F(WelcomePopupLayerTest, TheNewFeatureNoteComesOnceARunAndOnlyOverASavedAcc
     ASSERT_EQ(buttons.size(), 1u);
     EXPECT_EQ(std::string(buttons[0]->getLabel()->getString()), text("i_known"));
     tapOn(buttons[0]);
-    for (int i = 0; i < 40; ++i) tick();
+    untilLookedOver();
     EXPECT_EQ(popupOnScreen<AppNewFeaturePopupLayer>(), nullptr);
 
     // A later start screen of the same run says nothing again.
