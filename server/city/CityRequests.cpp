@@ -44,7 +44,8 @@ WireBytes levelUp(RequestContext& c)
     }
     const BuildingRules::Level* next = c.service.rules().level(building, current + 1);
     if (next == nullptr) return errorPayload(MessageError::kMaxLevel, {});
-    if (!ServerCosts::prerequisitesMet(player, *next)) return errorPayload(MessageError::kUnknown, {});
+    // The level-up popup tells the player which of its requirements is missing on this error.
+    if (!ServerCosts::prerequisitesMet(player, *next)) return errorPayload(MessageError::kPrerequisite, {});
     const WireBytes lacking = ServerCosts::shortage(player, *next, 1);
     if (!lacking.empty()) return lacking;
     const int64_t reduction = c.service.shopRules().effect(player.buildings, "build_time");

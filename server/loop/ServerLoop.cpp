@@ -308,7 +308,14 @@ void ServerLoop::commitAndSend(std::vector<HeldReply>& held, bool withDuePushes)
     for (const HeldReply& reply : held) {
         const WireBytes bytes = frameBytes(reply.serial, reply.payload);
         // What was asked and how much came back, never the contents: the road tests count these.
-        std::printf("request %d: %zu bytes answered\n", reply.code, bytes.size());
+        // A refusal names its error too, so that a run's log shows which requests a screen met refused.
+        const WireBytes& payload = reply.payload;
+        if (payload.size() >= 12 && readBigEndian32(payload.data() + 4) != 0) {
+            std::printf("request %d: %zu bytes answered, refused with error %d\n", reply.code, bytes.size(),
+                        readBigEndian32(payload.data() + 8));
+        } else {
+            std::printf("request %d: %zu bytes answered\n", reply.code, bytes.size());
+        }
         Connection& connection = *reply.connection;
         send(connection, bytes);
         // Answered, then ended: the frame after it announces more than any request needs.

@@ -469,9 +469,10 @@ TEST_F(GameServiceTest, ALevelUpStartsItsOrderWithTheCostsPaidAndItsEndPushesThe
     ASSERT_FALSE(data.failed);
     Player* player = readPlayer(service.answer(registerRequest(20, "42").bytes(), session));
 
-    // What the rules refuse changes nothing: a building whose prerequisite is missing, one the
+    // What the rules refuse changes nothing: a building whose prerequisite is missing (the error
+    // the level-up popup answers with its own toast, not the box of an unknown failure), one the
     // player does not have.
-    EXPECT_EQ(levelUp(1)->getErrorCode(), 20004);
+    EXPECT_EQ(levelUp(1)->getErrorCode(), 20025);
     const Reply unknown = split(service.answer(Wire().i32(40501).i32(99).bytes(), session));
     EXPECT_EQ(unknown.error, 20004);
 

@@ -166,6 +166,40 @@ TEST_F(ServerLoopTest, APipelinedFloodIsAnsweredInTurnWithTheOtherConnections)
     EXPECT_EQ(answered, kLines);
 }
 
+// The log tells which requests were refused and with what error, so that a run shows what a screen
+// met refused; never what a reply carried.
+TEST_F(ServerLoopTest, TheLogNamesTheErrorOfARefusedRequestOnly)
+{
+    serve();
+    const std::unique_ptr<ServerSocketClient> client = connect();
+    quiet.take();
+    CapturedLog log;
+    ASSERT_TRUE(succeeded(client->exchange(registration("logged"))));
+    // A code no family answers.
+    const std::optional<WireBytes> unknown = client->exchange(Wire().i32(40999).bytes());
+    ASSERT_TRUE(unknown.has_value());
+    EXPECT_FALSE(succeeded(unknown));
+    server.reset();
+    const std::string text = log.take();
+
+    int answered = 0;
+    int refused = 0;
+    int error = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        unsigned long size = 0;
+        if (line.rfind("request 40001: ", 0) == 0) {
+            ++answered;
+            EXPECT_EQ(line.find("refused"), std::string::npos) << line;
+        }
+        if (std::sscanf(line.c_str(), "request 40999: %lu bytes answered, refused with error %d", &size, &error) == 2)
+            ++refused;
+    }
+    EXPECT_EQ(answered, 1) << text;
+    EXPECT_EQ(refused, 1) << text;
+    EXPECT_EQ(error, 20004);
+}
+
 TEST_F(ServerLoopTest, SilentConnectionsAndStalledFramesAreClosedAndActiveOnesKept)
 {
     serve();
