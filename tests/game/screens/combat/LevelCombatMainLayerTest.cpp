@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CurrentAccount.h"
 #include "support/Patience.h"
 #include "core/CCArray.h"
 #include "data/campaign/CampaignCache.h"
@@ -226,6 +227,7 @@ protected:
         CityPopupTest::SetUp();
         if (HasFatalFailure()) return;
         registerGameScreens();
+        giveAccount();
         MIRandom::setSource([n = 0]() mutable { return static_cast<float>((n++ * 7) % 30) / 30.0f; });
         // Every picture as the generated theme draws it, the city fixture's shared ones too.
         putThemeInPlace(data->bundle.home.file("data/brennmar/"));
@@ -234,6 +236,7 @@ protected:
     {
         LevelCombatData::setSharedLevelCombatData(nullptr);
         MIRandom::setSource({});
+        dropAccount();
         CityPopupTest::TearDown();
     }
 
