@@ -15,16 +15,21 @@
 #include "model/account/AccountCache.h"
 
 // The account every login leaves current: the login finds or adds the player's saved account and
-// makes it current, so every screen after the first login has one. This one is new on the device,
-// where the login counts every tip as shown (the feature tips, the fight's prompts and drops, every
-// scroll and enemy of the loaded data). It is held in memory only; nothing is written. Taken back
+// makes it current, so every screen after the first login has one. By default it is new on the
+// device, where the login counts every tip as shown (the feature tips, the fight's prompts and
+// drops, every scroll and enemy of the loaded data); without `everyTipShown` it is the one a
+// register makes, which has seen none. It is held in memory only; nothing is written. Taken back
 // with dropAccount().
-inline Account* giveAccount()
+inline Account* giveAccount(bool everyTipShown = true)
 {
     Account* account = Account::create();
     account->setId(1);
     account->setUsername(CCString::create("player"));
     account->setPassword(CCString::create("secret"));
+    AccountCache* accounts = AccountCache::sharedAccountCache();
+    accounts->getAccounts()->insertObject(account, 0);
+    accounts->setCurrentAccount(account);
+    if (!everyTipShown) return account;
     CCArray* tips = account->getShownTips();
     const auto add = [tips](int32_t id) { tips->addObject(CCInteger::create(id)); };
     if (CCArray* groups = FeatureUnlockCache::sharedFeatureUnlockCache()->getFeatureTipGroups()) {
@@ -41,9 +46,6 @@ inline Account* giveAccount()
         for (unsigned int i = 0; i < enemies->count(); ++i)
             add(300001 + static_cast<CampaignEnemy*>(enemies->objectAtIndex(i))->getId());
     }
-    AccountCache* accounts = AccountCache::sharedAccountCache();
-    accounts->getAccounts()->insertObject(account, 0);
-    accounts->setCurrentAccount(account);
     return account;
 }
 
