@@ -8,12 +8,20 @@
 
 #include "FuzzSupport.h"
 #include "core/CCArray.h"
+#include "core/CCInteger.h"
+#include "core/CCString.h"
 #include "core/CCDirector.h"
 #include "core/CCEGLViewProtocol.h"
 #include "scene/CCScene.h"
 #include "data/campaign/CampaignCache.h"
+#include "data/campaign/CampaignEnemy.h"
+#include "data/campaign/CampaignEnemyCache.h"
 #include "data/campaign/Level.h"
 #include "data/DataLoaders.h"
+#include "data/features/FeatureTipGroup.h"
+#include "data/features/FeatureUnlockCache.h"
+#include "data/items/Scroll.h"
+#include "data/items/ScrollCache.h"
 #include "framework/AppDelegate.h"
 #include "framework/BrennmarMI.h"
 #include "framework/MI.h"
@@ -25,6 +33,8 @@
 #include "framework/net/MISocketEvent.h"
 #include "model/Hero.h"
 #include "model/Player.h"
+#include "model/account/Account.h"
+#include "model/account/AccountCache.h"
 #include "model/campaign/LevelCombatData.h"
 #include "model/map/WorldMap.h"
 #include "platform/linux/CCClock.h"
@@ -105,7 +115,8 @@ bool installFight()
     return read;
 }
 
-// The player the first login makes, with a hero.
+// The player the first login makes, with a hero, and the account it leaves current: one new on
+// this device, where every tip counts as shown. Held in memory only.
 void logIn()
 {
     Player* player = Player::create();
@@ -115,6 +126,24 @@ void logIn()
     hero->release();
     Player::setSharedPlayer(player);
     player->release();
+    Account* account = Account::create();
+    account->setId(1);
+    account->setUsername(CCString::create("player"));
+    account->setPassword(CCString::create("secret"));
+    CCArray* tips = account->getShownTips();
+    const auto add = [tips](int32_t id) { tips->addObject(CCInteger::create(id)); };
+    CCArray* groups = FeatureUnlockCache::sharedFeatureUnlockCache()->getFeatureTipGroups();
+    for (unsigned int i = 0; groups != nullptr && i < groups->count(); ++i)
+        add(static_cast<FeatureTipGroup*>(groups->objectAtIndex(i))->getId());
+    for (int32_t id = 100001; id <= 100004; ++id) add(id);
+    for (int32_t id = 200001; id <= 200008; ++id) add(id);
+    CCArray* scrolls = ScrollCache::sharedScrollCache()->getScrolls();
+    for (unsigned int i = 0; scrolls != nullptr && i < scrolls->count(); ++i)
+        add(400001 + static_cast<Scroll*>(scrolls->objectAtIndex(i))->getId());
+    CCArray* enemies = CampaignEnemyCache::sharedCampaignEnemyCache()->getCampaignEnemies();
+    for (unsigned int i = 0; enemies != nullptr && i < enemies->count(); ++i)
+        add(300001 + static_cast<CampaignEnemy*>(enemies->objectAtIndex(i))->getId());
+    AccountCache::sharedAccountCache()->setCurrentAccount(account);
 }
 
 MILayer* makeScreen(int kind)
@@ -157,6 +186,7 @@ void leave()
     tick(0.05);
     while (MISocketEvent* event = MISocket::sharedSocket()->popEvent()) event->release();
     Player::setSharedPlayer(nullptr);
+    AccountCache::sharedAccountCache()->setCurrentAccount(nullptr);
     LevelCombatData::setSharedLevelCombatData(nullptr);
     BrennmarMainLayer::setServerShutdownRemaining(0);
     fuzz::endFrame();

@@ -16,6 +16,7 @@
 #include "model/campaign/LevelSlotDrop.h"
 #include "screens/combat/LevelCombatRules.h"
 #include "screens/combat/LevelCombatView.h"
+#include "support/CurrentAccount.h"
 
 namespace {
 
@@ -191,6 +192,8 @@ void BM_LevelOfTenFloorsPlayedWithoutAnimations(benchmark::State& state)
         return static_cast<float>((seed >> 8) & 0xffff) / 65536.0f;
     });
     int64_t touches = 0;
+    // The stairs read the account the login left current.
+    giveAccount();
     for (auto _ : state) {
         state.PauseTiming();
         seed = 1;
@@ -232,6 +235,7 @@ void BM_LevelOfTenFloorsPlayedWithoutAnimations(benchmark::State& state)
         state.ResumeTiming();
     }
     MIRandom::setSource({});
+    dropAccount();
     state.counters["touches_per_level"] =
         benchmark::Counter(static_cast<double>(touches), benchmark::Counter::kAvgIterations);
 }

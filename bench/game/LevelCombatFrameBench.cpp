@@ -53,6 +53,7 @@
 #include "screens/combat/LevelFloorSprite.h"
 #include "screens/common/HeroFaceSprite.h"
 #include "screens/main/GameHooks.h"
+#include "support/CurrentAccount.h"
 
 #include "../ScrollingTableBench.h"
 #include "BareBatch.h"
@@ -622,12 +623,15 @@ void BM_LevelCombatFrame(benchmark::State& state)
     hero->release();
     Player::setSharedPlayer(player);
     player->release();
+    // And the account the login left current, new on this device: every tip counts as shown.
+    giveAccount();
     installGameHooks();
     // Drawn the same way every cycle: every tile the same picture, the shards the same turns.
     MIRandom::setSource([] { return 0.5f; });
     runFight(state);
     MIRandom::setSource({});
     removeGameHooks();
+    dropAccount();
     Player::setSharedPlayer(nullptr);
     ScrollCache::purgeSharedScrollCache();
     CampaignEnemyCache::purgeSharedCampaignEnemyCache();

@@ -12,7 +12,8 @@ void ProtocolQueryMailDetail::onSuccess()
     counters.read(buffer);
     // The detail is read into a mail of the same class first: the screens share the real one,
     // which must not be left half overwritten by a cut reply.
-    Mail* scratch = Mail::createByType(getMail() != nullptr ? getMail()->getMailType() : 0);
+    Mail* mail = getMail();
+    Mail* scratch = Mail::createByType(mail->getMailType());
     DeferredRead detail;
     if (!detail.capture(buffer, [scratch](MISocketBuffer* b) { return scratch->readDetail(b); }))
         ProtocolFields::markCutShort(buffer);
@@ -20,5 +21,5 @@ void ProtocolQueryMailDetail::onSuccess()
     if (buffer->isOverrun()) return;
     m_counters = counters;
     m_counters.applyToPlayer();
-    if (Mail* mail = getMail()) detail.replay([mail](MISocketBuffer* b) { return mail->readDetail(b); });
+    detail.replay([mail](MISocketBuffer* b) { return mail->readDetail(b); });
 }

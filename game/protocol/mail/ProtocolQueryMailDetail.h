@@ -9,6 +9,7 @@ class ProtocolQueryMailDetail : public ProtocolMailBoxRequest
 public:
     static constexpr int32_t kCode = 40202;
 
+    // The mail is a row's of the list (never null); the reply's detail is read into it.
     ProtocolQueryMailDetail(int32_t box, Mail* mail) : ProtocolMailBoxRequest(kCode, box, mail) {}
 
     void onSuccess() override;

@@ -537,7 +537,7 @@ void LevelCombatMainLayer::showItemDetail(const char* image, const char* text)
 bool LevelCombatMainLayer::firstTime(int32_t tipId)
 {
     Account* account = AccountCache::sharedAccountCache()->getCurrentAccount();
-    if (account == nullptr || account->isTipShown(tipId)) return false;
+    if (account->isTipShown(tipId)) return false;
     account->addShownTip(tipId);
     return true;
 }

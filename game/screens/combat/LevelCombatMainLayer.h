@@ -87,7 +87,8 @@ private:
     void showStrength(int64_t strength);
     void refreshStrength();
     CCPoint heroPoint();
-    // The tip once per account; false when it was shown before.
+    // The tip once per account; false when it was shown before. A fight follows a login, which
+    // always leaves an account current.
     static bool firstTime(int32_t tipId);
     void leave();
     void showVictory(MIProtocol* reply);

@@ -680,7 +680,7 @@ void LevelCombatRules::touchStair(int32_t dropType)
 {
     FloorCombatData* current = floor();
     Account* account = AccountCache::sharedAccountCache()->getCurrentAccount();
-    if (account != nullptr && !account->isTipShown(kStarPromptTip) && current->hasEnemy()) {
+    if (!account->isTipShown(kStarPromptTip) && current->hasEnemy()) {
         // Recorded before the answer: the question is asked once per account.
         account->addShownTip(kStarPromptTip);
         m_view->askBeforeStair(dropType, "enter_next_port_star_prompt");

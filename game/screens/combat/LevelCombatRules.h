@@ -55,7 +55,8 @@ public:
     // The tip recorded once the star prompt of a stair has been shown to the account.
     static constexpr int32_t kStarPromptTip = 100004;
 
-    // Stairs ask first while enemies are left (once per account) or a reward is still hidden.
+    // Stairs ask first while enemies are left (once per account) or a reward is still hidden. A
+    // fight follows a login, which always leaves an account current.
     void touchStair(int32_t dropType);
     // The scroll of a cell that shows it: its record is known (the cell of a scroll "scrolls.xml"
     // lacks shows nothing to touch).

@@ -108,12 +108,11 @@ bool BrennmarMainLayer::init()
 void BrennmarMainLayer::letterbox()
 {
     const CCSize window = CCDirector::sharedDirector()->getWinSize();
-    if (window.width <= 0 || window.height / window.width <= kDesignAspect) return;
+    if (window.height / window.width <= kDesignAspect) return;
     const float height = window.width * kDesignAspect;
     setContentSize(CCSize(window.width, height));
     setPosition(CCPoint(getPosition().x, (window.height - height) / 2));
     CCNode* scene = getParent();
-    if (scene == nullptr) return;
     const float border = imageHeightRatio("border_screen_h.png", 1.0f, scene);
     const float half = height / window.height / 2;
     for (const float centreY : {0.5f - half - border / 2, 0.5f + half + border / 2}) {

@@ -92,6 +92,7 @@ public:
     float getReconnectDelay() const { return m_reconnectDelay; }
 
 private:
+    // Only from init, which runs once the layer is in its scene, in a window that has its size.
     void letterbox();
     void handleLoginReply(MIProtocol* protocol, bool& handled);
     bool reactToReply(MIProtocol* protocol);

@@ -32,6 +32,7 @@
 #include "screens/start/SelectServerLayer.h"
 #include "screens/start/StartLayer.h"
 #include "screens/worldmap/WorldMapMainLayer.h"
+#include "support/CurrentAccount.h"
 
 // Every screen area opened as the game opens it while the bundle lacks one picture the area's
 // screens draw, as a player's bundle may: each screen is built, shown, looked over by the screen
@@ -108,6 +109,8 @@ protected:
         hero->setId(1);
         Player::sharedPlayer()->setHero(hero);
         hero->release();
+        // Every area but the start screen comes after a login, which leaves its account current.
+        if (std::string(GetParam()) != "start") giveAccount();
         // The start screen sets the fonts' scale and the click sounds for the game.
         m_fontScale = g_globalFontScale;
         m_menuSound = MIMenu::defaultClickSound;
@@ -125,6 +128,7 @@ protected:
         MIMenu::defaultClickSound = m_menuSound;
         MITableView::setClickSound(m_tableSound.c_str());
         LevelCombatData::setSharedLevelCombatData(nullptr);
+        dropAccount();
         CityPopupTest::TearDown();
     }
 

@@ -52,6 +52,7 @@
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
 #include "screens/shop/PurchasePopupLayer.h"
+#include "support/CurrentAccount.h"
 #include "support/ScreenSnapshot.h"
 
 namespace {
@@ -73,6 +74,7 @@ protected:
         // The campaign map's first-time tip is a new player's: these tests look at what lies under it.
         data->leaveOutTipsOn({ScreenTag::kCity, ScreenTag::kCampaignMap});
         ASSERT_FALSE(data->failed);
+        giveAccount();
         registerWatchedGameScreens();
         // Every picture as the generated theme draws it, the city fixture's shared ones too.
         putThemeInPlace(data->bundle.home.file("data/brennmar/"));
@@ -83,6 +85,7 @@ protected:
     {
         removeGameHooks();
         LevelCombatData::setSharedLevelCombatData(nullptr);
+        dropAccount();
         CityPopupTest::TearDown();
     }
 

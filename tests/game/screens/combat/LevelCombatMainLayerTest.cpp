@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "support/CurrentAccount.h"
+#include "data/campaign/CampaignEnemy.h"
+#include "model/account/Account.h"
 #include "support/Patience.h"
 #include "core/CCArray.h"
 #include "data/campaign/CampaignCache.h"
@@ -226,6 +229,7 @@ protected:
         CityPopupTest::SetUp();
         if (HasFatalFailure()) return;
         registerGameScreens();
+        giveAccount();
         MIRandom::setSource([n = 0]() mutable { return static_cast<float>((n++ * 7) % 30) / 30.0f; });
         // Every picture as the generated theme draws it, the city fixture's shared ones too.
         putThemeInPlace(data->bundle.home.file("data/brennmar/"));
@@ -234,6 +238,7 @@ protected:
     {
         LevelCombatData::setSharedLevelCombatData(nullptr);
         MIRandom::setSource({});
+        dropAccount();
         CityPopupTest::TearDown();
     }
 
@@ -1075,6 +1080,55 @@ TEST_F(LevelCombatMainLayerTest, AnEnemysDetailShowsItsSkillsAndClosesOnAnyTouch
     children = scene->getChildren();
     for (unsigned int i = 0; i < children->count(); ++i)
         EXPECT_EQ(dynamic_cast<LevelCombatEnemyDetailPopupLayer*>(children->objectAtIndex(i)), nullptr);
+}
+
+// A first-time tip opens once per saved account, even across fights: an account a register made
+// gets an enemy kind's detail and a drop's tip the first time each appears and never again; an
+// account new on the device, for which the login counted every tip as shown, gets none.
+TEST_F(LevelCombatMainLayerTest, FirstTimeTipsOpenOncePerAccountEvenAcrossFights)
+{
+    dropAccount();
+    Account* registered = giveAccount(false);
+    const struct {
+        const char* name;
+        bool newOnTheDevice;
+        size_t details;
+    } cases[] = {
+        {"registered, first fight", false, 1},
+        {"registered, next fight", false, 0},
+        {"new on the device", true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.newOnTheDevice) {
+            dropAccount();
+            giveAccount();
+        }
+        installFight(1, 10);
+        LevelCombatMainLayer* scene = enterFight();
+        ASSERT_NE(scene, nullptr);
+        LevelSlot* enemy = uncoverEnemy(scene);
+        ASSERT_NE(enemy, nullptr);
+        settle();
+        EXPECT_EQ(childrenOf<LevelCombatEnemyDetailPopupLayer>(scene).size(), c.details);
+        if (c.details > 0) {
+            tap(kWidth * 0.5f, kHeight * 0.5f);
+            settle();
+        }
+        LevelSlot* mana = findOpenable(floorOf(scene));
+        ASSERT_NE(mana, nullptr);
+        putDrop(scene, mana, 6, nullptr);
+        settle();
+        EXPECT_EQ(childrenOf<LevelCombatItemDetailPopupLayer>(scene).size(), c.details);
+        if (c.details > 0) {
+            tap(kWidth * 0.5f, kHeight * 0.5f);
+            settle();
+        }
+        if (!c.newOnTheDevice) {
+            EXPECT_TRUE(registered->isTipShown(300001 + enemy->getEnemy()->getEnemy()->getId()));
+            EXPECT_TRUE(registered->isTipShown(200004));
+        }
+    }
 }
 
 // A fight's reply may name skills the data files do not hold (a server ahead of the client's
