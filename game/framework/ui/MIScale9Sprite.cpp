@@ -11,7 +11,7 @@ MIScale9Sprite* MIScale9Sprite::create(const char* imageFile, const CCRect& rela
     sprite->initWithFile(capInsets, imageFile);
     sprite->autorelease();
     const CCRect rect = relativeRectFromRect(relativeRect, parent);
-    if (add != 0 && parent != nullptr) parent->addChild(sprite);
+    if (add != 0) parent->addChild(sprite);
     sprite->setPreferredSize(rect.size);
     sprite->setPosition(rect.origin);
     return sprite;

@@ -26,25 +26,24 @@ bool readHealState(MISocketBuffer* buffer, Player* player)
 ProtocolBuildingHealWounded::ProtocolBuildingHealWounded(CCArray* entries) : m_entries(entries)
 {
     setCode(kCode);
-    if (m_entries != nullptr) m_entries->retain();
+    m_entries->retain();
 }
 
 ProtocolBuildingHealWounded::~ProtocolBuildingHealWounded()
 {
-    if (m_entries != nullptr) m_entries->release();
+    m_entries->release();
 }
 
 void ProtocolBuildingHealWounded::encode()
 {
     MIProtocolResponse::encode();
     MISocketBuffer* out = getSendBuffer();
-    const unsigned int n = m_entries != nullptr ? m_entries->count() : 0;
+    const unsigned int n = m_entries->count();
     out->writeInt32(static_cast<int32_t>(n));
     for (unsigned int i = 0; i < n; ++i) {
-        auto* entry = dynamic_cast<HospitalParam*>(m_entries->objectAtIndex(i));
-        Troop* troop = entry != nullptr ? entry->getTroop() : nullptr;
-        out->writeInt32(troop != nullptr ? troop->getId() : -1);
-        out->writeInt32(entry != nullptr ? entry->getAmount() : 0);
+        auto* entry = static_cast<HospitalParam*>(m_entries->objectAtIndex(i));
+        out->writeInt32(entry->getTroop()->getId());
+        out->writeInt32(entry->getAmount());
     }
 }
 

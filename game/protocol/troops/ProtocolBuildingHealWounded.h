@@ -11,7 +11,8 @@ class ProtocolBuildingHealWounded : public MIProtocolResponse
 public:
     static constexpr int32_t kCode = MessageId::kBuildingHealWounded;
 
-    // HospitalParams: troop and amount of each kind to heal.
+    // The hospital's chosen rows, never null: HospitalParams, each with its troop and the amount
+    // to heal.
     explicit ProtocolBuildingHealWounded(CCArray* entries);
     ~ProtocolBuildingHealWounded() override;
 

@@ -42,7 +42,8 @@ WonderTitleDetailPopupLayer* WonderTitleDetailPopupLayer::create(WonderTitleData
 bool WonderTitleDetailPopupLayer::show(int argument)
 {
     if (!BrennmarPopupLayer::show(argument)) return false;
-    WonderTitle* title = m_title != nullptr ? m_title->getTitle() : nullptr;
+    // Null for a title id the server names and the wonder data lacks: no picture, name or effects.
+    WonderTitle* title = m_title->getTitle();
     const float w = 0.75f * getAspectScale();
     MIScale9Sprite::create("bg_popup_2.png", CCRect(0.5f, 0.5f, w, 0.9f), CCRect(6, 6, 16, 19), this, 1);
     addCloseButton(w, 0.9f);
@@ -53,7 +54,7 @@ bool WonderTitleDetailPopupLayer::show(int argument)
     const float left = 0.5f - 0.42f * w;
     const float a = imageWidthRatio("frame_quality_0.png", 0.1575f, this);
     const CCRect picture(left + a / 2, 0.74075f, a, 0.1575f);
-    if (title != nullptr && title->getImage() != nullptr) MISprite::create(title->getImage()->getCString(), picture, this, 1);
+    if (title != nullptr) MISprite::create(title->getImage()->getCString(), picture, this, 1);
     MISprite::create("frame_quality_0.png", picture, this, 1);
     const float textLeft = left + a + 0.02f;
     const float textWidth = 0.5f + 0.42f * w - textLeft;
@@ -69,8 +70,7 @@ bool WonderTitleDetailPopupLayer::show(int argument)
     CCArray* effects = title != nullptr ? title->getEffects() : nullptr;
     float y = 0.52385f;
     for (unsigned int i = 0; effects != nullptr && i < effects->count(); ++i) {
-        auto* effect = dynamic_cast<Effect*>(effects->objectAtIndex(i));
-        if (effect == nullptr) continue;
+        auto* effect = static_cast<Effect*>(effects->objectAtIndex(i));
         ScreenText::label(effect->getNameAndValueText(effect), 0.0308f, CCRect(0.5f, y, 0.84f * w, 0.05f), this, 1,
                           ScreenText::kPale);
         ++m_effectCount;
@@ -85,8 +85,7 @@ bool WonderTitleDetailPopupLayer::show(int argument)
     m_grantButton = ButtonLabelTTF::create("bg_button_3.png", "bg_button_3.png", getString("grant_title"), buttons,
                                            getTouchPriority(), this, this,
                                            menu_selector(WonderTitleDetailPopupLayer::onGrantTitle));
-    for (ButtonLabelTTF* button : {m_cancelButton.get(), m_grantButton.get()})
-        if (button != nullptr) button->setTextColor(ScreenText::kWhite);
+    for (ButtonLabelTTF* button : {m_cancelButton.get(), m_grantButton.get()}) button->setTextColor(ScreenText::kWhite);
     updateByData();
     return true;
 }
@@ -94,21 +93,20 @@ bool WonderTitleDetailPopupLayer::show(int argument)
 void WonderTitleDetailPopupLayer::updateByData()
 {
     BrennmarPopupLayer::updateByData();
-    if (m_ownerLabel != nullptr) ScreenText::setText(m_ownerLabel, WonderTitleTableView::ownerText(m_title));
-    const bool held = m_title != nullptr && m_title->getHolder() != nullptr;
-    if (m_cancelButton != nullptr) m_cancelButton->setVisible(held);
-    if (m_grantButton != nullptr) m_grantButton->setVisible(!held && m_targetPlayer != nullptr);
+    ScreenText::setText(m_ownerLabel, WonderTitleTableView::ownerText(m_title));
+    const bool held = m_title->getHolder() != nullptr;
+    m_cancelButton->setVisible(held);
+    m_grantButton->setVisible(!held && m_targetPlayer != nullptr);
 }
 
 void WonderTitleDetailPopupLayer::onCancelTitle(CCObject*)
 {
-    if (m_title != nullptr) ScreenActions::send(new ProtocolUnassignWonderTitle(m_title));
+    ScreenActions::send(new ProtocolUnassignWonderTitle(m_title));
 }
 
 void WonderTitleDetailPopupLayer::onGrantTitle(CCObject*)
 {
-    if (m_title != nullptr && m_targetPlayer != nullptr)
-        ScreenActions::send(new ProtocolAssignWonderTitle(m_title, m_targetPlayer));
+    ScreenActions::send(new ProtocolAssignWonderTitle(m_title, m_targetPlayer));
 }
 
 bool WonderTitleDetailPopupLayer::handleNetworkResult(MIProtocol* protocol)

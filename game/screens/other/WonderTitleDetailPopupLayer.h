@@ -13,7 +13,7 @@ class WonderTitleDetailPopupLayer : public BrennmarPopupLayer
 {
 public:
     ~WonderTitleDetailPopupLayer() override;
-    // The title and the player it would be granted to, or null. Autoreleased.
+    // A row's title, never null, and the player it would be granted to, or null. Autoreleased.
     static WonderTitleDetailPopupLayer* create(WonderTitleData* title, Player* targetPlayer);
 
     bool show(int argument) override;
@@ -28,6 +28,7 @@ public:
     int getEffectCount() const { return m_effectCount; }
 
     void onCancelTitle(CCObject* sender);
+    // Reached only with a target player: without one the button stays hidden.
     void onGrantTitle(CCObject* sender);
 
 private:

@@ -564,12 +564,10 @@ void LoadingPopupLayer::loadWorkEntry()
 {
     CCObject* object = m_workList->objectAtIndex(static_cast<unsigned int>(m_position));
     // A cache that fails has logged why itself (a new user's saved accounts, for one), and a
-    // picture that fails loads when a screen asks for it: the start-up goes on either way.
-    auto* loader = dynamic_cast<MICanLoad*>(object);
-    if ((loader == nullptr || loader->load() == 0) && m_state == kPreloading) {
-        auto* resource = dynamic_cast<MIResource*>(object);
-        CCLog("preload of %s failed", resource != nullptr ? textOf(resource->getName()) : "?");
-    }
+    // picture that fails loads when a screen asks for it: the start-up goes on either way. The
+    // cast crosses from the list's object to its loading side.
+    if (dynamic_cast<MICanLoad*>(object)->load() == 0 && m_state == kPreloading)
+        CCLog("preload of %s failed", textOf(static_cast<MIResource*>(object)->getName()));
     ++m_position;
 }
 

@@ -99,7 +99,8 @@ private:
     void disarmReplyTimeout();
     void showDownloadBar(bool visible);
     void checkFile(CheckFileData* entry);
-    // Loads the work list's entry at the position and moves on, whatever the load gave.
+    // Loads the work list's entry at the position and moves on, whatever the load gave. The list
+    // holds only loaders: the registry's caches, then the preload's resources.
     void loadWorkEntry();
 
     CCArray* m_checkList;

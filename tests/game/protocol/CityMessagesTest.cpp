@@ -403,9 +403,9 @@ TEST_F(CityMessagesTest, ARepliesCutShortChangesNothing)
              .add(wire::goldUpdate(5))},
         {"train", [](Player*) { return new ProtocolBuildingTrainTroop(1, 5); },
          Wire().i32(0).add(foodNotices(5)).add(troopRecord(1, 15, 4, 0))},
-        {"heal", [](Player*) { return new ProtocolBuildingHealWounded(nullptr); },
+        {"heal", [](Player*) { return new ProtocolBuildingHealWounded(CCArray::create()); },
          Wire().i32(0).add(foodNotices(5)).i64(3000).i32(1).add(troopRecord(1, 14, 0, 0))},
-        {"heal too soon", [](Player*) { return new ProtocolBuildingHealWounded(nullptr); },
+        {"heal too soon", [](Player*) { return new ProtocolBuildingHealWounded(CCArray::create()); },
          Wire().i32(1).i32(20010).i64(3000).i32(1).add(troopRecord(1, 14, 0, 0))},
         {"shortage", [](Player*) { return new ProtocolBuildingTrainTroop(1, 5); },
          Wire().i32(1).i32(20013).i32(1).i32(kSpeedUpItem).i32(3)},
@@ -704,7 +704,7 @@ TEST_F(CityMessagesTest, DismissingEmptiesTheTroopAndHealingRestoresTheWounded)
     for (int32_t error : {0, 20014, 20010}) {
         SCOPED_TRACE(error);
         player = freshPlayer();
-        auto* heal = new ProtocolBuildingHealWounded(nullptr);
+        auto* heal = new ProtocolBuildingHealWounded(CCArray::create());
         const Wire state = Wire().i64(45000).i32(1).add(troopRecord(1, 14, 0, 0));
         if (error == 0) {
             deliverReply(heal, Wire().add(foodNotices(100)).add(state));
