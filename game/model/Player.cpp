@@ -596,7 +596,7 @@ CCArray* Player::getItemsOfCategory(int32_t category) const
 
 TroopData* Player::getTroopData(int32_t troopId) const
 {
-    return findEntry<TroopData>(m_troops, [troopId](TroopData* d) { return d->getTroop() != nullptr && d->getTroop()->getId() == troopId; });
+    return findEntry<TroopData>(m_troops, [troopId](TroopData* d) { return d->getTroop()->getId() == troopId; });
 }
 
 BuildingData* Player::getBuildingData(int32_t buildingId) const

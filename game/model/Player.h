@@ -158,7 +158,10 @@ public:
     // autoreleased.
     int32_t getItemCount(int32_t itemId) const;
     CCArray* getItemsOfCategory(int32_t category) const;
+    // Every held troop is one the troop table knows: the readers drop the others.
     TroopData* getTroopData(int32_t troopId) const;
+    // A building, research or campaign entry the server sent with an id its table lacks holds no
+    // record; the lookups pass over it.
     BuildingData* getBuildingData(int32_t buildingId) const;
     ResearchData* getResearchData(int32_t researchId) const;
     CampaignData* getCampaignData(int32_t campaignId) const;

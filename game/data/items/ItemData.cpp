@@ -4,10 +4,10 @@
 
 ItemData::ItemData(Item* item, int32_t count) : m_item(item), m_count(count)
 {
-    if (m_item != nullptr) m_item->retain();
+    m_item->retain();
 }
 
 ItemData::~ItemData()
 {
-    if (m_item != nullptr) m_item->release();
+    m_item->release();
 }

@@ -10,7 +10,8 @@ class Item;
 class ItemData : public CCObject
 {
 public:
-    // Retains the item (which may be null for an id the table does not know).
+    // Retains the item. The item is never null: the readers of the player's items skip an id the
+    // item table lacks.
     ItemData(Item* item, int32_t count);
     ~ItemData() override;
 

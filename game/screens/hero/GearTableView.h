@@ -12,7 +12,7 @@ public:
     static constexpr int kPerRow = 2;
     static constexpr int kCellTag = ScreenTag::kGearCell;
 
-    // Added to the parent. Null without a parent. Autoreleased.
+    // Added to the parent, which must not be null. Autoreleased.
     static GearTableView* create(const CCRect& relativeRect, float visibleRows, int touchPriority, CCNode* parent);
 
     void createCellItems(CCTableViewCell* cell, CCArray* itemNodes) override;

@@ -19,7 +19,7 @@ public:
     // A second page request within this time of the last one is dropped.
     static constexpr int64_t kPageGuardMillis = 1000;
 
-    // Added to the parent. Autoreleased; null without a parent.
+    // Added to the parent, which must not be null. Autoreleased.
     static MailListTableView* create(const CCRect& relativeRect, float visibleCells, int touchPriority,
                                      CCNode* parent);
 

@@ -9,7 +9,7 @@ class WorldMapItem;
 class MapItemSavePopupLayer : public MapInputPopupLayer
 {
 public:
-    // Autoreleased; null without an item.
+    // Autoreleased; the item is the cell the popup opened on.
     static MapItemSavePopupLayer* create(WorldMapItem* item);
     ~MapItemSavePopupLayer() override;
 

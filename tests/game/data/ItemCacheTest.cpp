@@ -294,9 +294,6 @@ TEST_F(ItemCacheTest, OwnedItemsHoldTheirItem)
     EXPECT_STREQ(owned->getItem()->getName()->getCString(), "Casino Chip");
     owned->release();
 
-    auto* none = new ItemData(nullptr, 1);
-    EXPECT_EQ(none->getItem(), nullptr);
-    none->release();
     PurchaseData bought;
     EXPECT_EQ(bought.getCount(), 0);
     bought.setCount(3);

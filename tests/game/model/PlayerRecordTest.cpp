@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/CCArray.h"
 #include "core/CCString.h"
 #include "data/city/Building.h"
@@ -306,6 +308,64 @@ TEST_F(PlayerRecordTest, UsernamesAndMergedLists)
     buffer->release();
     EXPECT_EQ(player->getPurchaseCount(70), 3);
     EXPECT_EQ(player->getPurchaseCount(71), 0);
+}
+
+// The server may name an item, troop, building, research or campaign that the client's tables
+// lack (its data ahead of a download). Items and troops of such an id are left out; buildings,
+// researches and campaigns keep their entry without a record, and the lookups pass over it to the
+// entries behind it.
+TEST_F(PlayerRecordTest, IdsTheTablesLackAreLeftOutOrPassedOver)
+{
+    constexpr int32_t kUnknown = 987654;
+    Player* player = installPlayer();
+    struct Case
+    {
+        const char* what;
+        bool (Player::*read)(MISocketBuffer*);
+        Wire list;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"items", &Player::readItems, Wire().i32(2).i32(kUnknown).i32(4).i32(1).i32(9),
+         [&] {
+             EXPECT_EQ(player->getItemCount(kUnknown), 0);
+             EXPECT_EQ(player->getItemCount(1), 9);
+             EXPECT_EQ(player->getItems()->count(), 1u);
+         }},
+        {"troops", &Player::readTroops, Wire().i32(2).i32(kUnknown).i32(5).i32(0).i32(0).i32(1).i32(7).i32(0).i32(0),
+         [&] {
+             ASSERT_EQ(player->getTroops()->count(), 1u);
+             EXPECT_EQ(player->getTroopData(1)->getCount(), 7);
+             EXPECT_EQ(player->getTroopData(kUnknown), nullptr);
+         }},
+        {"buildings", &Player::readBuildings, Wire().i32(2).i32(kUnknown).i32(2).i32(4).i32(3),
+         [&] {
+             EXPECT_EQ(player->getBuildings()->count(), 2u);
+             EXPECT_EQ(player->getBuildingLevel(4), 3);
+             EXPECT_EQ(player->getBuildingData(kUnknown), nullptr);
+         }},
+        {"researches", &Player::readResearches, Wire().i32(2).i32(kUnknown).i32(2).i32(101).i32(3),
+         [&] {
+             EXPECT_EQ(player->getResearches()->count(), 2u);
+             ASSERT_NE(player->getResearchData(101), nullptr);
+             EXPECT_EQ(player->getResearchData(101)->getLevel(), 3);
+             EXPECT_EQ(player->getResearchData(kUnknown), nullptr);
+         }},
+        {"campaigns", &Player::readCampaigns, Wire().i32(2).i32(kUnknown).i32(5).i32(1).i32(1).i32(12).i32(1),
+         [&] {
+             EXPECT_EQ(player->getCampaignDatas()->count(), 2u);
+             ASSERT_NE(player->getCampaignData(1), nullptr);
+             EXPECT_EQ(player->getCampaignData(1)->getStars(), 12);
+             EXPECT_EQ(player->getCampaignData(kUnknown), nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MISocketBuffer* buffer = c.list.buffer();
+        EXPECT_TRUE((player->*c.read)(buffer));
+        buffer->release();
+        c.check();
+    }
 }
 
 TEST_F(PlayerRecordTest, NoticesOfEveryKindApplyToThePlayer)

@@ -228,6 +228,31 @@ TEST_F(CampaignScreensTest, TheMapOpensOnTheCurrentCampaignWithinTheLandscape)
     EXPECT_FLOAT_EQ(view->getContentOffset().x, -expected);
 }
 
+// The served list may unlock no campaign, or end its unlocked ones with a campaign that
+// "campaigns.xml" lacks (the server's data ahead of the client's): the map then opens at its left
+// end, and the campaigns the data has show as their entries say.
+TEST_F(CampaignScreensTest, WithoutAKnownCurrentCampaignTheMapOpensAtItsLeftEnd)
+{
+    const std::vector<std::tuple<int32_t, int32_t, bool>> lists[] = {
+        {{1, 0, false}, {2, 0, false}},
+        {{987653, 0, true}, {1, 4, true}, {2, 0, true}, {987654, 0, true}},
+    };
+    for (const auto& campaigns : lists) {
+        SCOPED_TRACE(campaigns.size());
+        setCampaigns(campaigns);
+        CampaignMainLayer* map = enterMap();
+        ASSERT_NE(map, nullptr);
+        MIScrollView* view = map->getBackgroundLayer()->getScrollView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_FLOAT_EQ(view->getContentOffset().x, 0);
+        const bool unlocked = campaigns.size() > 2;
+        for (CampaignSprite* sprite : spritesOf(map)) {
+            ASSERT_NE(sprite->getPicture(), nullptr);
+            EXPECT_EQ(sprite->getPicture()->isVisible(), unlocked);
+        }
+    }
+}
+
 // A new player's map opens on his first campaign: its picture, star count and arrow all in view.
 // Placed where the opening rule puts the current campaign's centre at the view's left edge, it
 // showed its right half and "1/9" cut.

@@ -19,17 +19,9 @@ using namespace MapRecords;
 
 namespace {
 
-// The cell popups open the real bookmark popup here.
 class BookmarkPopupLayerTest : public MapItemPopupTest
 {
 protected:
-    void SetUp() override
-    {
-        MapItemPopupTest::SetUp();
-        if (HasFatalFailure()) return;
-        registerWorldMapScreens();
-    }
-
     // The save popup of the vacant cell at row 58, column 58, opened from its cell popup.
     MapItemSavePopupLayer* openSave()
     {

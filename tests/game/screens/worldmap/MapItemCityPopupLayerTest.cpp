@@ -44,8 +44,7 @@ protected:
     {
         MapItemPopupTest::SetUp();
         if (HasFatalFailure()) return;
-        for (const char* name : {"AttackPreparePopupLayer", "RallyOptionPopupLayer", "MailWritePopupLayer",
-                                 "WonderTitlePopupLayer"}) {
+        for (const char* name : {"RallyOptionPopupLayer", "MailWritePopupLayer", "WonderTitlePopupLayer"}) {
             ScreenSeams::setPopup(name, [this, name](int32_t value, CCObject* object) -> MIPopupLayer* {
                 std::string what = "-";
                 if (auto* item = dynamic_cast<WorldMapItem*>(object))
@@ -212,12 +211,16 @@ TEST_F(MapItemCityPopupLayerTest, AttackRalliesWithAnAllianceAndAHallOfWarElseMa
         ASSERT_NE(popup, nullptr);
         tapButton(popup, "attack_city");
         settle();
-        EXPECT_EQ(opened, std::vector<std::string>{c.opens});
         // The attack takes the popup's place.
         EXPECT_EQ(shownPopup<MapItemCityPopupLayer>(), nullptr);
-        EXPECT_NE(shownPopup<OpenedPopup>(), nullptr);
-        shownPopup<OpenedPopup>()->onCloseButton();
-        settle();
+        if (opened.empty()) {
+            EXPECT_EQ(shownOnTop(), c.opens);
+        } else {
+            EXPECT_EQ(opened, std::vector<std::string>{c.opens});
+            ASSERT_NE(shownPopup<OpenedPopup>(), nullptr);
+            shownPopup<OpenedPopup>()->onCloseButton();
+            settle();
+        }
     }
 }
 
@@ -242,6 +245,7 @@ TEST_F(MapItemCityPopupLayerTest, ALockedHostileFeatureNamesItsConditionForAttac
         EXPECT_TRUE(boxTexts(MapItemPlayerPopupLayer::kScoutPrompt).empty());
     }
     EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(shownPopup<AttackPreparePopupLayer>(), nullptr);
     EXPECT_EQ(shownPopup<MapItemCityPopupLayer>(), popup);
 }
 
@@ -378,10 +382,8 @@ TEST_F(MapItemCityPopupLayerTest, CampOpensBookmarkAndAttackOnTopAndClosesOnTheA
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(showsText(popup, "Alice"));
     EXPECT_TRUE(showsText(popup, "X:59 Y:59"));
-    tapButton(popup, "save");
-    tapButton(popup, "attack_camp");
-    settle();
-    EXPECT_EQ(opened, (std::vector<std::string>{"MapItemSavePopupLayer 0 59,59", "AttackPreparePopupLayer 4 59,59"}));
+    EXPECT_EQ(opensOnTop(popup, "save"), "MapItemSavePopupLayer 0 59,59");
+    EXPECT_EQ(opensOnTop(popup, "attack_camp"), "AttackPreparePopupLayer 4 59,59");
     EXPECT_EQ(shownPopup<MapItemCampPopupLayer>(), popup);
 }
 

@@ -41,9 +41,8 @@ TEST_F(MapItemEmptyLandPopupLayerTest, ShowsTheCellAndOpensBookmarkAndCampMarchO
     EXPECT_EQ(popup->getWorldMap(), mapWindow());
     EXPECT_TRUE(showsText(popup, text("vacant_land")));
     EXPECT_TRUE(showsText(popup, "X:59 Y:58"));
-    tapButton(popup, "save");
-    tapButton(popup, "occupy_coord");
-    EXPECT_EQ(opened, (std::vector<std::string>{"MapItemSavePopupLayer 0 58,59", "AttackPreparePopupLayer 3 58,59"}));
+    EXPECT_EQ(opensOnTop(popup, "save"), "MapItemSavePopupLayer 0 58,59");
+    EXPECT_EQ(opensOnTop(popup, "occupy_coord"), "AttackPreparePopupLayer 3 58,59");
     EXPECT_EQ(shownPopup<MapItemEmptyLandPopupLayer>(), popup);
 }
 

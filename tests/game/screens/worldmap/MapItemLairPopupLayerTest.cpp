@@ -31,7 +31,6 @@ TEST_F(MapItemLairPopupLayerTest, CountsTheMonstersLeftAndTheAttacksAndOpensBook
     // Untouched, and cleared as often as allowed.
     for (const int32_t cleared : {0, most}) {
         SCOPED_TRACE(cleared);
-        opened.clear();
         enterMap(cells({city(57, 57, owner(42, "Me")), Wire().i32(2).i32(58).i32(56).i32(4).i32(2).i32(cleared)}));
         MapItemLairPopupLayer* popup = nullptr;
         WorldMapItemSprite* sprite = spriteAt(58, 56);
@@ -46,10 +45,8 @@ TEST_F(MapItemLairPopupLayerTest, CountsTheMonstersLeftAndTheAttacksAndOpensBook
         EXPECT_EQ(popup->getCountLabel()->getString(),
                   safeFormat("%s:%d/%d %s:%d", getString("monster"), most - cleared, most,
                              getString("challenge_times"), 3));
-        tapButton(popup, "save");
-        tapButton(popup, "attack_city");
-        EXPECT_EQ(opened,
-                  (std::vector<std::string>{"MapItemSavePopupLayer 0 58,56", "AttackPreparePopupLayer 7 58,56"}));
+        EXPECT_EQ(opensOnTop(popup, "save"), "MapItemSavePopupLayer 0 58,56");
+        EXPECT_EQ(opensOnTop(popup, "attack_city"), "AttackPreparePopupLayer 7 58,56");
     }
 }
 
@@ -72,8 +69,7 @@ TEST_F(MapItemLairPopupLayerTest, ALairTheDataLacksShowsItsLevelAndCanStillBeAtt
     EXPECT_TRUE(showsText(popup, "X:56 Y:58"));
     EXPECT_EQ(popup->getCountLabel()->getString(),
               safeFormat("%s:%d/%d %s:%d", getString("monster"), 0, 0, getString("challenge_times"), 3));
-    tapButton(popup, "attack_city");
-    EXPECT_EQ(opened, (std::vector<std::string>{"AttackPreparePopupLayer 7 58,56"}));
+    EXPECT_EQ(opensOnTop(popup, "attack_city"), "AttackPreparePopupLayer 7 58,56");
 }
 
 // The march preparation's request succeeds: the land, site or lair popup it was opened from closes;

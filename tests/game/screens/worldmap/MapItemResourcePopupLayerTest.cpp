@@ -53,9 +53,9 @@ TEST_F(MapItemResourcePopupLayerTest, ShowsTheSiteAndOpensBookmarkAndHarvestMarc
     EXPECT_TRUE(showsText(popup, safeFormat("%s Lv%d", getString("map_item_silver_mine"), 2)));
     EXPECT_TRUE(showsText(popup, "X:55 Y:56"));
     EXPECT_TRUE(showsText(popup, safeFormat("%s:%s", getString("occupier"), getString("none"))));
-    tapButton(popup, "save");
-    tapButton(popup, "harvest");
-    EXPECT_EQ(opened, (std::vector<std::string>{"MapItemSavePopupLayer 0 56,55", "AttackPreparePopupLayer 1 56,55"}));
+    EXPECT_EQ(opensOnTop(popup, "save"), "MapItemSavePopupLayer 0 56,55");
+    EXPECT_EQ(opensOnTop(popup, "harvest"), "AttackPreparePopupLayer 1 56,55");
+    EXPECT_EQ(shownPopup<MapItemResourcePopupLayer>(), popup);
 }
 
 TEST_F(MapItemResourcePopupLayerTest, WhileAMarchStaysTheOccupierIsNamedAndTheAmountGoesDownEverySecond)

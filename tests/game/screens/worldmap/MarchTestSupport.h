@@ -27,18 +27,15 @@ protected:
     {
         MapItemPopupTest::SetUp();
         if (HasFatalFailure()) return;
-        // The cell popups' fixture puts stand-ins on the seams this area serves itself; the other
-        // areas serve what the march screens show of theirs (the army details' troop cells).
+        // The other areas serve what the march screens show of theirs (the army details' troop
+        // cells), the reward popup included.
         registerGameScreens();
-        // Prices read the player's holdings through the game's hooks, as in the application.
-        installGameHooks();
     }
 
     void TearDown() override
     {
         for (CCObject* object : m_kept) object->release();
         m_kept.clear();
-        removeGameHooks();
         MapItemPopupTest::TearDown();
     }
 

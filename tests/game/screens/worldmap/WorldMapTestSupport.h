@@ -28,6 +28,9 @@
 #include "wire/WireFrames.h"
 #include "model/map/WorldMapItem.h"
 #include "scene/CCSpriteFrameCache.h"
+#include "screens/main/GameHooks.h"
+#include "screens/worldmap/AttackPreparePopupLayer.h"
+#include "screens/worldmap/MapItemSavePopupLayer.h"
 #include "screens/worldmap/WorldMapBackgroundContainer.h"
 #include "screens/worldmap/WorldMapBackgroundLayer.h"
 #include "screens/worldmap/WorldMapItemSprite.h"
@@ -298,8 +301,8 @@ protected:
     WorldMapMainLayer* map = nullptr;
 };
 
-// The map with its cell popups, and the march preparation and bookmark popups they open
-// recorded as "<name> <value> <row>,<column>".
+// The map with its cell popups, which open the area's own bookmark and march preparation popups,
+// with the game's hooks the launch installs (the march's prices read the player's holdings).
 class MapItemPopupTest : public WorldMapScreenTest
 {
 protected:
@@ -307,16 +310,46 @@ protected:
     {
         WorldMapScreenTest::SetUp();
         if (HasFatalFailure()) return;
-        for (const char* name : {"AttackPreparePopupLayer", "MapItemSavePopupLayer"}) {
-            ScreenSeams::setPopup(name, [this, name](int32_t value, CCObject* object) -> MIPopupLayer* {
-                auto* item = dynamic_cast<WorldMapItem*>(object);
-                opened.push_back(std::string(name) + " " + std::to_string(value) + " " +
-                                 (item != nullptr ? std::to_string(item->getRow()) + "," +
-                                                        std::to_string(item->getColumn())
-                                                  : "-"));
-                return nullptr;
-            });
+        installGameHooks();
+    }
+
+    void TearDown() override
+    {
+        removeGameHooks();
+        WorldMapScreenTest::TearDown();
+    }
+
+    // Taps the popup's button; what opens on top, as shownOnTop() names it.
+    std::string opensOnTop(CCNode* popup, const char* key)
+    {
+        tapButton(popup, key);
+        settle();
+        return shownOnTop();
+    }
+
+    // The bookmark or march preparation popup on the map as "<class> <march kind> <row>,<column>"
+    // (the bookmark's kind is 0), which then closes; "" when neither is shown.
+    std::string shownOnTop()
+    {
+        const auto cell = [](CCObject* object) {
+            auto* item = dynamic_cast<WorldMapItem*>(object);
+            return item != nullptr ? std::to_string(item->getRow()) + "," + std::to_string(item->getColumn())
+                                   : std::string("-");
+        };
+        std::string name;
+        BrennmarPopupLayer* shown = nullptr;
+        if (auto* save = shownPopup<MapItemSavePopupLayer>()) {
+            name = "MapItemSavePopupLayer 0 " + cell(save->getMapItem());
+            shown = save;
+        } else if (auto* prepare = shownPopup<AttackPreparePopupLayer>()) {
+            name = "AttackPreparePopupLayer " + std::to_string(prepare->getKind()) + " " + cell(prepare->getTarget());
+            shown = prepare;
         }
+        if (shown != nullptr) {
+            shown->onCloseButton();
+            settle();
+        }
+        return name;
     }
 
     // Taps the cell's sprite and lets the popup open; the popup with the tag on the map, or null.
@@ -350,5 +383,6 @@ protected:
         map->handleMessageResult(button, tag, nullptr);
     }
 
+    // What the stand-ins of a derived fixture record.
     std::vector<std::string> opened;
 };
