@@ -272,7 +272,7 @@ protected:
     void settle()
     {
         untilScreenEntered();
-        for (int i = 0; i < 40; ++i) tick();
+        untilLookedOver();
     }
 
     bool played(const std::string& sound) const

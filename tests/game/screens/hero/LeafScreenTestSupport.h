@@ -125,7 +125,7 @@ protected:
     void settle()
     {
         untilScreenEntered();
-        for (int i = 0; i < 45; ++i) tick();
+        untilLookedOver();
     }
 
     void snapshot(const std::string& name)
