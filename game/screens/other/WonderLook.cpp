@@ -69,8 +69,8 @@ void addTitlePictures(BrennmarPopupLayer* popup)
 {
     CCArray* titles = WonderParam::sharedWonderParam()->getTitles();
     for (unsigned int i = 0; titles != nullptr && i < titles->count(); ++i) {
-        auto* title = dynamic_cast<WonderTitle*>(titles->objectAtIndex(i));
-        if (title != nullptr && title->getImage() != nullptr) popup->addImageResource(title->getImage()->getCString(), false);
+        auto* title = static_cast<WonderTitle*>(titles->objectAtIndex(i));
+        popup->addImageResource(title->getImage()->getCString(), false);
     }
 }
 

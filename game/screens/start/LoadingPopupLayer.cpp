@@ -116,13 +116,13 @@ int percentOf(int64_t part, int64_t whole)
     return part <= 0 ? 0 : static_cast<int>(part * 100 / whole);
 }
 
+// A cache whose file never read (a downloaded one that does not parse, at a first start) has no
+// list at all: it names no pictures.
 template <typename Record, typename Read>
 void forEachRecord(CCArray* records, Read read)
 {
     if (records == nullptr) return;
-    for (unsigned int i = 0; i < records->count(); ++i) {
-        if (auto* record = dynamic_cast<Record*>(records->objectAtIndex(i))) read(record);
-    }
+    for (unsigned int i = 0; i < records->count(); ++i) read(static_cast<Record*>(records->objectAtIndex(i)));
 }
 
 // A persistent resource for the file, unless the list has one of that name already.
@@ -212,7 +212,7 @@ void LoadingPopupLayer::addBar(float centreY, bool lower)
     right->setFlipX(true);
     const CCRect bar(0.5f, centreY, 0.4f, kBarHeight);
     MIProgressTimerEx* background = MIProgressTimerEx::create("bar_bg_0.png", bar, this, 1);
-    if (background != nullptr) background->setPercentage(100);
+    background->setPercentage(100);
     MIProgressTimerEx* progress = MIProgressTimerEx::create("bar_blue_0.png", bar, this, 1);
     const float textY = centreY + kTextRise;
     MISprite* textBackground = MISprite::create("bg_text_15.png", CCRect(0.5f, textY, text, kTextHeight), this, 1);
@@ -237,9 +237,7 @@ void LoadingPopupLayer::showDownloadBar(bool visible)
 {
     CCNode* widgets[] = {m_upperCaps[0], m_upperCaps[1], m_upperBackground, m_upperBar, m_upperTextBackground,
                          m_upperLabel};
-    for (CCNode* widget : widgets) {
-        if (widget != nullptr) widget->setVisible(visible);
-    }
+    for (CCNode* widget : widgets) widget->setVisible(visible);
 }
 
 bool LoadingPopupLayer::isDownloadBarVisible() const
@@ -251,7 +249,7 @@ void LoadingPopupLayer::setProgress(int percent, const char* key)
 {
     m_progress = percent;
     m_statusText = safeFormat("%s(%d%%)", getString(key), percent);
-    if (m_lowerBar != nullptr) m_lowerBar->setPercentage(static_cast<float>(percent));
+    m_lowerBar->setPercentage(static_cast<float>(percent));
 }
 
 void LoadingPopupLayer::visit()
@@ -334,11 +332,8 @@ bool LoadingPopupLayer::handleNetworkResult(MIProtocol* protocol)
     }
     if (code == ProtocolQueryResFile::kCode && m_state == kDownloading && !m_askingRetry) {
         disarmReplyTimeout();
-        auto* entry = m_position > 0 && m_position <= static_cast<int32_t>(m_downloadList->count())
-                          ? dynamic_cast<CheckFileData*>(m_downloadList->objectAtIndex(m_position - 1))
-                          : nullptr;
         // The request wrote the file only when its bytes were the listed ones.
-        if (protocol->getResult() == 0 && entry != nullptr) {
+        if (protocol->getResult() == 0) {
             downloadNextFile();
         } else {
             CCLog("file %d of the download failed", m_position - 1);
@@ -393,7 +388,7 @@ void LoadingPopupLayer::checkFileList(float /*delta*/)
     }
     // One file a frame, so that the bar moves between them.
     setProgress(5 + (10 * m_position) / m_count, "check_file_list");
-    checkFile(dynamic_cast<CheckFileData*>(m_checkList->objectAtIndex(static_cast<unsigned int>(m_position))));
+    checkFile(static_cast<CheckFileData*>(m_checkList->objectAtIndex(static_cast<unsigned int>(m_position))));
     ++m_position;
     if (m_position < m_count) return;
     unschedule(schedule_selector(LoadingPopupLayer::checkFileList));
@@ -415,7 +410,6 @@ void LoadingPopupLayer::checkFileList(float /*delta*/)
 
 void LoadingPopupLayer::checkFile(CheckFileData* entry)
 {
-    if (entry == nullptr) return;
     std::unique_ptr<MD5> digest(md5OfFile(textOf(entry->getFilePathName())));
     if (digest == nullptr || digest->hexdigest() != textOf(entry->getMd5())) m_downloadList->addObject(entry);
 }
@@ -454,7 +448,7 @@ bool LoadingPopupLayer::handleDownloadProgress(int bytes)
         } else {
             m_downloadText = getString("download_file_list_end");
         }
-        if (m_upperBar != nullptr) m_upperBar->setPercentage(static_cast<float>(m_downloadProgress));
+        m_upperBar->setPercentage(static_cast<float>(m_downloadProgress));
     }
     return StartPopupLayer::handleDownloadProgress(bytes);
 }

@@ -122,6 +122,7 @@ private:
     std::string m_statusText;
     std::string m_downloadText;
 
+    // The bars' widgets, made by show: every step that moves them runs after it.
     MISprite* m_upperCaps[2] = {nullptr, nullptr};
     MIProgressTimerEx* m_upperBackground = nullptr;
     MIProgressTimerEx* m_upperBar = nullptr;

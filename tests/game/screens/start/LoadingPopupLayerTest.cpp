@@ -14,7 +14,9 @@
 #include "data/DataDocumentSource.h"
 #include "data/DataLoaders.h"
 #include "data/StringResCache.h"
+#include "data/gear/GearCache.h"
 #include "data/items/ItemCache.h"
+#include "data/troops/TroopCache.h"
 #include "framework/Config.h"
 #include "framework/MD5.h"
 #include "framework/MIResource.h"
@@ -556,6 +558,34 @@ TEST_F(LoadingPopupLayerTest, AFailedDownloadOrABrokenListLeavesTheKeptCopies)
         }
         close();
     }
+}
+
+// A downloaded data file that does not read leaves its cache without records at a first start: the
+// preload names none of its pictures and the start-up goes on to the welcome popup.
+TEST_F(LoadingPopupLayerTest, ADownloadedDataFileThatDoesNotReadLeavesItsPicturesOutOfThePreload)
+{
+    const char* const broken[] = {"items.xml", "gears.xml", "gear_crafts.xml", "campaign_skill.xml", "troops.xml"};
+    std::vector<ListedFile> files;
+    for (const char* name : broken) files.push_back({name, "<broken", "<broken"});
+    update.serve(files);
+    open();
+    ASSERT_TRUE(runUntil([&] { return popup->getState() == LoadingPopupLayer::kLoadingCaches; }));
+    for (const char* name : broken) EXPECT_EQ(downloaded(name), "<broken") << name;
+    ASSERT_TRUE(runFramesUntil([&] { return popup->getState() == LoadingPopupLayer::kPreloading; }));
+    EXPECT_EQ(GearCache::sharedGearCache()->getGears(), nullptr);
+    EXPECT_EQ(TroopCache::sharedTroopCache()->getTroops(), nullptr);
+    EXPECT_EQ(ItemCache::sharedItemCache()->getItems()->count(), 0u);
+    std::vector<std::string> names;
+    for (unsigned int i = 0; i < popup->getWorkList()->count(); ++i)
+        names.emplace_back(static_cast<MIResource*>(popup->getWorkList()->objectAtIndex(i))->getName()->getCString());
+    // The sounds, the fixed pictures and the portraits: nothing a record names.
+    const std::vector<std::string> fixed = LoadingPopupLayer::fixedResidentImages();
+    for (const std::string& name : fixed) EXPECT_TRUE(contains(names, name)) << name;
+    for (const std::string& name : names) {
+        const bool sound = name.size() > 4 && name.compare(name.size() - 4, 4, ".mp3") == 0;
+        EXPECT_TRUE(sound || contains(fixed, name) || name.rfind("mface_", 0) == 0) << name;
+    }
+    ASSERT_TRUE(runFramesUntil([&] { return contains(log, "welcome"); }, 5000));
 }
 
 // The start screen has read the string table already; the cache step reads it again in its place
