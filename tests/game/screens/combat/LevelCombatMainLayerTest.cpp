@@ -245,10 +245,16 @@ protected:
     LevelCombatData* installFight(int32_t floors, int64_t enemyHealth, int64_t strength = 1000, int32_t healShare = 0,
                                   bool exitCharge = false, int32_t enemyType = 1)
     {
-        LevelCombatData* fight = LevelCombatData::create(CampaignCache::sharedCampaignCache()->findLevel(101), 0);
+        Wire record = fightRecord(floors, enemyHealth, strength, healShare, exitCharge, enemyType);
+        return installFightFrom(record);
+    }
+    // Level 101's fight of the given kind (0 campaign, 1 lair), read from the reply's bytes.
+    static LevelCombatData* installFightFrom(Wire& record, int32_t kind = 0)
+    {
+        LevelCombatData* fight = LevelCombatData::create(CampaignCache::sharedCampaignCache()->findLevel(101), kind);
         LevelCombatData::setSharedLevelCombatData(fight);
         fight->release();
-        MISocketBuffer* buffer = fightRecord(floors, enemyHealth, strength, healShare, exitCharge, enemyType).buffer();
+        MISocketBuffer* buffer = record.buffer();
         EXPECT_TRUE(fight->readFromBuffer(buffer));
         buffer->release();
         return fight;
@@ -1149,12 +1155,7 @@ TEST_F(LevelCombatMainLayerTest, SkillsTheDataLacksLeaveTheirPlacesEmpty)
     w.i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(1);
     // The floor's one enemy: an unknown skill before a known one.
     w.i32(1).i32(2).i32(kUnknown).i32(0).i32(0).i32(2).i32(0).i32(0).i64(10).i32(0).i32(1).i64(25);
-    LevelCombatData* fight = LevelCombatData::create(CampaignCache::sharedCampaignCache()->findLevel(101), 0);
-    LevelCombatData::setSharedLevelCombatData(fight);
-    fight->release();
-    MISocketBuffer* buffer = w.buffer();
-    ASSERT_TRUE(fight->readFromBuffer(buffer));
-    buffer->release();
+    installFightFrom(w);
     LevelCombatMainLayer* scene = enterFight();
     ASSERT_NE(scene, nullptr);
 
@@ -1223,12 +1224,7 @@ TEST_F(LevelCombatMainLayerTest, AnEnemyKindTheDataLacksShowsItsDetailFramedAndU
     w.i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(1);
     // The floor's one enemy: of a kind the data lacks, with one known skill.
     w.i32(kUnknown).i32(1).i32(2).i32(0).i32(0).i64(10).i32(0).i32(1).i64(25);
-    LevelCombatData* fight = LevelCombatData::create(CampaignCache::sharedCampaignCache()->findLevel(101), 0);
-    LevelCombatData::setSharedLevelCombatData(fight);
-    fight->release();
-    MISocketBuffer* buffer = w.buffer();
-    ASSERT_TRUE(fight->readFromBuffer(buffer));
-    buffer->release();
+    installFightFrom(w);
     LevelCombatMainLayer* scene = enterFight();
     ASSERT_NE(scene, nullptr);
     auto* enemy = static_cast<CampaignEnemyData*>(floorOf(scene)->getEnemies()->objectAtIndex(0));
@@ -1264,17 +1260,13 @@ TEST_F(LevelCombatMainLayerTest, AnEnemyKindTheDataLacksShowsItsDetailFramedAndU
 // lair's place on the map.
 TEST_F(LevelCombatMainLayerTest, BackInALairFightReturnsItsArmyAndThenAsksForTheLairsPlace)
 {
-    LevelCombatData* fight = LevelCombatData::create(CampaignCache::sharedCampaignCache()->findLevel(101), 1);
-    LevelCombatData::setSharedLevelCombatData(fight);
-    fight->release();
-    MISocketBuffer* buffer = fightRecord(1, 10).buffer();
-    ASSERT_TRUE(fight->readFromBuffer(buffer));
-    buffer->release();
+    Wire record = fightRecord(1, 10);
+    LevelCombatData* fight = installFightFrom(record, 1);
     MapRecords::March march;
     march.orderId = 31;
     march.kind = 1;
     TroopArmy* army = TroopArmy::create();
-    buffer = Wire().i32(0).i32(50).i32(0).add(MapRecords::march(march)).buffer();
+    MISocketBuffer* buffer = Wire().i32(0).i32(50).i32(0).add(MapRecords::march(march)).buffer();
     ASSERT_TRUE(army->readFromBuffer(buffer));
     buffer->release();
     fight->setArmy(army);
