@@ -234,7 +234,6 @@ protected:
                 }
                 return true;
             });
-            untilLookedOver();
             return;
         }
         ADD_FAILURE() << "no box " << tag;

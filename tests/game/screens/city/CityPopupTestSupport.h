@@ -268,12 +268,11 @@ protected:
         tap(centre.x, kHeight - centre.y);
     }
 
-    // Until the screen change has ended and the screen a player sees now has come in and been
-    // looked over, no popup on its way in or out.
+    // A few frames, so that appear animations end.
     void settle()
     {
         untilScreenEntered();
-        untilLookedOver();
+        for (int i = 0; i < 40; ++i) tick();
     }
 
     bool played(const std::string& sound) const

@@ -155,7 +155,7 @@ protected:
     SelectIDLayer* openAccountList()
     {
         screen->showPopup(SelectIDLayer::create());
-        untilLookedOver();
+        for (int i = 0; i < 30; ++i) tick();
         return popupOnScreen<SelectIDLayer>();
     }
 
@@ -643,7 +643,7 @@ TEST_F(WelcomePopupLayerTest, AChannelLoginChoosesItsServerFromTheList)
     servers = popupOnScreen<SelectServerLayer>();
     ASSERT_NE(servers, nullptr);
     tapOn(servers->getTable()->cellAtIndex(0));
-    untilLookedOver();
+    for (int i = 0; i < 30; ++i) tick();
     EXPECT_EQ(ServerInfoCache::sharedServerInfoCache()->getSelectedServer(), serverAt(0));
     EXPECT_EQ(std::string(welcome->getServerNameLabel()->getString()), "North");
     EXPECT_EQ(std::string(welcome->getRecommendLabel()->getString()), text("hot"));
