@@ -80,15 +80,15 @@ void BrennmarChatSprite::setKeptChat(Chat* chat, int channel)
 
 void BrennmarChatSprite::showChat(Chat* chat, int channel)
 {
-    CCString* text = nullptr;
+    const char* text = nullptr;
     if (chat != nullptr) {
         setKeptChat(chat, channel);
-        text = chat->getDisplayText();
+        text = chat->getDisplayText()->getCString();
         if (isBlockedSender(chat)) return;
     } else {
         setKeptChat(nullptr, m_keptChannel);
     }
-    m_strip->setText(text != nullptr ? text->getCString() : nullptr, channel);
+    m_strip->setText(text, channel);
 }
 
 void BrennmarChatSprite::showLatestChats(bool kingdomFirst)

@@ -35,9 +35,7 @@ constexpr float kTabHeight = 0.1125f;
 // The tab button a pressed menu item belongs to (item, its menu, the button).
 CCNode* tabOf(CCObject* sender)
 {
-    auto* item = dynamic_cast<CCNode*>(sender);
-    CCNode* menu = item != nullptr ? item->getParent() : nullptr;
-    return menu != nullptr ? menu->getParent() : nullptr;
+    return static_cast<CCNode*>(sender)->getParent()->getParent();
 }
 
 }  // namespace
@@ -152,21 +150,11 @@ bool PendingOrderHelpPopupLayer::handleNetworkResult(MIProtocol* protocol)
     return false;
 }
 
-bool PendingOrderHelpPopupLayer::ownsTab(CCNode* node) const
-{
-    CCArray* items = m_tabs->getItems();
-    for (unsigned int i = 0; node != nullptr && items != nullptr && i < items->count(); ++i) {
-        auto* item = static_cast<MIRadioGroupItem*>(items->objectAtIndex(i));
-        if (item->getOnNode() == node || item->getOffNode() == node) return true;
-    }
-    return false;
-}
-
 void PendingOrderHelpPopupLayer::handleQueryReply(MIProtocol* protocol)
 {
     auto* query = static_cast<ProtocolPendingOrderQueryHelp*>(protocol);
     if (protocol->getResult() == 0) {
-        if (ownsTab(query->getTabNode())) m_tabs->select(query->getTabNode());
+        if (query->getTabNode() != nullptr) m_tabs->select(query->getTabNode());
         m_table->setData(query->getOrders(), 1);
     } else if (protocol->getErrorCode() == ErrorCode::kNotInAlliance) {
         ToastSprite::showToast(getString("no_longer_in_alliance"));

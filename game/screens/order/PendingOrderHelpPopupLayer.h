@@ -33,8 +33,6 @@ public:
 
 private:
     void queryTab(CCObject* sender, int32_t kind);
-    // A reply may name the tab of a popup closed meanwhile.
-    bool ownsTab(CCNode* node) const;
     void handleQueryReply(MIProtocol* protocol);
     void handleHelpReply(MIProtocol* protocol);
 

@@ -108,9 +108,9 @@ void PendingOrderHelpTableView::fillCell(CCTableViewCell* cell, CCObject* item)
     // Laid out at the rectangle itself: a portrait built at another size and then resized
     // kept its inner pictures where they were, over the level plate.
     const float f = imageWidthRatio("frame_face.png", kFaceHeight, cell);
-    if (HeroFaceSprite* face = HeroFaceSprite::create(hero, CCRect(f / 2 + 0.03f, 0.5f, f, kFaceHeight),
-                                                      getTouchPriority(), cell, nullptr, nullptr, nullptr))
-        face->setTag(kFaceTag);
+    HeroFaceSprite::create(hero, CCRect(f / 2 + 0.03f, 0.5f, f, kFaceHeight), getTouchPriority(), cell, nullptr,
+                           nullptr, nullptr)
+        ->setTag(kFaceTag);
 
     static_cast<MILabelTTF*>(cell->getChildByTag(kLevelTag))->setNumber(hero->getLevel());
     auto* name = static_cast<MILabelTTF*>(cell->getChildByTag(kNameTag));

@@ -2,7 +2,6 @@
 
 #include "core/CCString.h"
 #include "data/StringResCache.h"
-#include "data/city/Building.h"
 #include "framework/MI.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/ButtonLabelTTF.h"
@@ -10,7 +9,6 @@
 #include "framework/ui/MIMenu.h"
 #include "framework/ui/MIMenuItemImage.h"
 #include "model/orders/PendingOrder.h"
-#include "model/orders/PendingOrderBuilding.h"
 #include "protocol/orders/ProtocolPendingOrderForHelp.h"
 #include "protocol/orders/ProtocolPendingOrderSpeedUp.h"
 #include "scene/extensions/CCTableViewCell.h"
@@ -25,7 +23,7 @@ constexpr ccColor3B kWhite{255, 255, 255};
 
 ButtonLabelTTF* buttonOf(CCTableViewCell* cell, int tag)
 {
-    return dynamic_cast<ButtonLabelTTF*>(cell->getChildByTag(tag));
+    return static_cast<ButtonLabelTTF*>(cell->getChildByTag(tag));
 }
 
 }  // namespace
@@ -63,9 +61,9 @@ void PendingOrderTableView::createCellItems(CCTableViewCell* cell, CCArray*)
 
 void PendingOrderTableView::fillCell(CCTableViewCell* cell, CCObject* item)
 {
-    auto* order = dynamic_cast<PendingOrder*>(item);
-    auto* title = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kTitleTag));
-    if (title != nullptr) ScreenText::setText(title, order != nullptr ? order->getTitle()->getCString() : "");
+    // The rows are the player's own order array and every row was laid out by createCellItems.
+    auto* order = static_cast<PendingOrder*>(item);
+    ScreenText::setText(static_cast<MILabelTTF*>(cell->getChildByTag(kTitleTag)), order->getTitle()->getCString());
     const CCRect bounds = getWorldBoundingBox();
     const struct
     {
@@ -73,44 +71,34 @@ void PendingOrderTableView::fillCell(CCTableViewCell* cell, CCObject* item)
         bool visible;
     } states[] = {
         // "free" is created last: where both show, it lies over "accelerate" and takes the tap.
-        {kAccelerateTag, order != nullptr && order->cannotAskForHelp()},
-        {kAskForHelpTag, order != nullptr && order->canAskForHelp()},
-        {kFreeTag, order != nullptr && order->canFinishFree()},
+        {kAccelerateTag, order->cannotAskForHelp()},
+        {kAskForHelpTag, order->canAskForHelp()},
+        {kFreeTag, order->canFinishFree()},
     };
     for (const auto& state : states) {
         ButtonLabelTTF* button = buttonOf(cell, state.tag);
-        if (button == nullptr) continue;
         button->setVisible(state.visible);
-        if (button->getMenuItem() != nullptr) button->getMenuItem()->setUserObject(order);
-        if (button->getMenu() != nullptr) button->getMenu()->setTouchRect(bounds);
+        button->getMenuItem()->setUserObject(order);
+        button->getMenu()->setTouchRect(bounds);
     }
 }
 
 PendingOrder* PendingOrderTableView::orderOf(CCObject* sender)
 {
-    auto* node = dynamic_cast<CCNode*>(sender);
-    return node != nullptr ? dynamic_cast<PendingOrder*>(node->getUserObject()) : nullptr;
+    return static_cast<PendingOrder*>(static_cast<CCNode*>(sender)->getUserObject());
 }
 
 void PendingOrderTableView::onAccelerateClicked(CCObject* sender)
 {
-    PendingOrder* order = orderOf(sender);
-    if (order == nullptr) return;
-    int32_t buildingId = -1;
-    if (auto* building = dynamic_cast<PendingOrderBuilding*>(order)) {
-        if (building->getSubject() != nullptr) buildingId = building->getSubject()->getId();
-    }
-    ScreenSeams::showPopup(ScreenNames::kSpeedUpPopupLayer, buildingId, order);
+    ScreenSeams::showPopup(ScreenNames::kSpeedUpPopupLayer, -1, orderOf(sender));
 }
 
 void PendingOrderTableView::onAskForHelpClicked(CCObject* sender)
 {
-    PendingOrder* order = orderOf(sender);
-    if (order != nullptr) MI::sharedMI()->sendProtocol(new ProtocolPendingOrderForHelp(order), true);
+    MI::sharedMI()->sendProtocol(new ProtocolPendingOrderForHelp(orderOf(sender)), true);
 }
 
 void PendingOrderTableView::onFreeClicked(CCObject* sender)
 {
-    PendingOrder* order = orderOf(sender);
-    if (order != nullptr) MI::sharedMI()->sendProtocol(new ProtocolPendingOrderSpeedUp(order, nullptr), true);
+    MI::sharedMI()->sendProtocol(new ProtocolPendingOrderSpeedUp(orderOf(sender), nullptr), true);
 }

@@ -44,9 +44,8 @@ bool AppNewFeaturePopupLayer::show(int argument)
     MISprite::create(kPanel, CCRect(0.5f, 0.5f, a, 0.75f), this, 1);
     MISprite::create(kTitle, CCRect(0.5f, 0.81125f, imageWidthRatio(kTitle, 0.0525f, this), 0.0525f), this, 1);
 
-    PlatformParam* param = PlatformParamCache::sharedCache()->getCurrentParam();
-    CCString* feature = param != nullptr ? param->getNewFeature() : nullptr;
-    const char* text = feature != nullptr ? feature->getCString() : "";
+    // Shown only when the current platform parameters have a new-feature text.
+    const char* text = PlatformParamCache::sharedCache()->getCurrentParam()->getNewFeature()->getCString();
     const float height = textHeightRatio(text, kTextFont, 0.7f * a, this);
     MILabelTTF* label = MILabelTTF::create(text, kTextFont, CCRect(0, 0, 0.7f * a, height), this, 0, 0, 0);
     label->setColor(ccColor3B{254, 237, 203});

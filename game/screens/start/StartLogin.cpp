@@ -62,13 +62,11 @@ bool registerAccount(ServerInfo* server, bool facebook)
 
 bool loginWithAccount(Account* account)
 {
-    if (account == nullptr) return false;
     return login(account->getServerInfo(), account->getUsername()->getCString(), account->getPassword()->getCString());
 }
 
 bool loginWithSavedAccount(Account* account)
 {
-    if (account == nullptr) return false;
     CCString* facebookId = account->getFacebookId();
     if (facebookId == nullptr || facebookId->length() == 0) return loginWithAccount(account);
     // A Facebook account only chooses its server; the sign-in itself is the platform's.
@@ -79,7 +77,6 @@ bool loginWithSavedAccount(Account* account)
 bool channelLogin()
 {
     ServerInfo* server = ServerInfoCache::sharedServerInfoCache()->getSelectedServer();
-    if (server == nullptr) server = defaultServer();
     if (server == nullptr) {
         showNoServerBox();
         return false;

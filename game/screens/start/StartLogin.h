@@ -18,7 +18,7 @@ bool loginWithAccount(Account* account);
 // A saved account as the lists and "start" use it: one with a Facebook id only selects its server
 // (false; the sign-in is the platform's), any other logs in as loginWithAccount does.
 bool loginWithSavedAccount(Account* account);
-// The game login after a channel-platform login: the selected server, else the default one; the
+// The game login after a channel-platform login, on the selected server; the
 // request carries the platform's user id and token.
 bool channelLogin();
 // The server a login goes to when none was chosen: the current account's server, else the

@@ -412,14 +412,13 @@ void WorldMapBackgroundContainer::addTroopTrail(PendingOrderTroopMarch* march)
     const CCPoint a(start.x + (end.x - start.x) * from, start.y + (end.y - start.y) * from);
     const CCPoint b(start.x + (end.x - start.x) * to, start.y + (end.y - start.y) * to);
     const CCSize size = getContentSize();
-    if (size.width <= 0 || size.height <= 0) return;
     const float cellW = m_itemWidth * size.width;
     const float cellH = m_itemHeight * size.height;
     const float length = std::sqrt(std::pow(cellW * (b.x - a.x), 2.0f) + std::pow(cellH * (b.y - a.y), 2.0f));
     const CCPoint place = relativePointOf(a);
     WorldMapTroopTrailSprite* trail = WorldMapTroopTrailSprite::create(
         march, CCRect(place.x, place.y, 2 * length / size.width, m_itemHeight / 4), getTouchPriority(), this, 1);
-    if (cellH > 0) trail->setRotation(march->getDirectionAngle(cellW / cellH));
+    trail->setRotation(march->getDirectionAngle(cellW / cellH));
     m_trailSprites->addObject(trail);
 }
 

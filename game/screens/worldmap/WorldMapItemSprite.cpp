@@ -103,14 +103,13 @@ bool WorldMapItemSprite::init()
 
 WorldMap* WorldMapItemSprite::getWorldMap()
 {
-    auto* container = dynamic_cast<WorldMapBackgroundContainer*>(getParent());
-    return container != nullptr ? container->getWorldMap() : nullptr;
+    // Made and pooled by the map container, and never moved out of it.
+    return static_cast<WorldMapBackgroundContainer*>(getParent())->getWorldMap();
 }
 
 WorldMapItem* WorldMapItemSprite::getItem()
 {
-    WorldMap* map = getWorldMap();
-    return map != nullptr ? map->getItem(m_row, m_column) : nullptr;
+    return getWorldMap()->getItem(m_row, m_column);
 }
 
 const char* WorldMapItemSprite::getOwnerText()
@@ -222,7 +221,7 @@ void WorldMapItemSprite::showMarks(WorldMapItem* item)
 void WorldMapItemSprite::updateBySecond()
 {
     MINode::updateBySecond();
-    showMarks(m_row >= 0 ? getItem() : nullptr);
+    showMarks(getItem());
 }
 
 void WorldMapItemSprite::onTouched(CCObject*)

@@ -107,11 +107,15 @@ void WorldMapTroopMarchSprite::addTroopAnimation(PendingOrderTroopMarch* march, 
     if (walk != nullptr) troop->runAction(CCRepeatForever::create(walk));
 }
 
+WorldMapBackgroundContainer* WorldMapTroopMarchSprite::getContainer()
+{
+    // Made by the map container, which keeps it until it removes it.
+    return static_cast<WorldMapBackgroundContainer*>(getParent());
+}
+
 PendingOrderTroopMarch* WorldMapTroopMarchSprite::findMarch()
 {
-    auto* container = dynamic_cast<WorldMapBackgroundContainer*>(getParent());
-    WorldMap* map = container != nullptr ? container->getWorldMap() : nullptr;
-    return map != nullptr ? map->getMarch(m_orderId, m_ownerId) : nullptr;
+    return getContainer()->getWorldMap()->getMarch(m_orderId, m_ownerId);
 }
 
 void WorldMapTroopMarchSprite::updateBySecond()
@@ -125,9 +129,8 @@ void WorldMapTroopMarchSprite::updateBySecond()
 void WorldMapTroopMarchSprite::onTouched(CCObject*)
 {
     PendingOrderTroopMarch* march = findMarch();
-    auto* container = dynamic_cast<WorldMapBackgroundContainer*>(getParent());
-    if (march == nullptr || container == nullptr) return;
+    if (march == nullptr) return;
     ToastSprite::showToast(safeFormat(getString("this_is_sb_army"), textOf(march->getOwner()->getName())).c_str());
     if (m_ownerId == Player::sharedPlayer()->getPlayerId()) return;
-    container->selectForeignMarch(march);
+    getContainer()->selectForeignMarch(march);
 }

@@ -7,6 +7,7 @@
 
 class MIMenuItemImage;
 class PendingOrderTroopMarch;
+class WorldMapBackgroundContainer;
 
 // An army on the map, drawn for the phase its march is in: the troop walking (flipped to face
 // its way), a spinning gear while it harvests, nothing while it waits at a lair. A tap names the
@@ -35,6 +36,7 @@ public:
 private:
     void setUpForMarch(PendingOrderTroopMarch* march);
     void addTroopAnimation(PendingOrderTroopMarch* march, bool flipped);
+    WorldMapBackgroundContainer* getContainer();
     PendingOrderTroopMarch* findMarch();
 
     int32_t m_orderId = -1;

@@ -33,8 +33,7 @@ WorldMapTroopTrailSprite* WorldMapTroopTrailSprite::create(PendingOrderTroopMarc
 {
     auto* trail = new WorldMapTroopTrailSprite();
     trail->m_orderId = march->getOrderId();
-    Player* owner = march->getOwner();
-    trail->m_ownerId = owner != nullptr ? owner->getPlayerId() : -1;
+    trail->m_ownerId = march->getOwner()->getPlayerId();
     coverRelativeRect(trail, relativeRect, container);
     trail->setTouchPriority(touchPriority);
     container->addChild(trail, zOrder);
@@ -50,7 +49,7 @@ void WorldMapTroopTrailSprite::setUpDots(bool own)
     const float screen = CCDirector::sharedDirector()->getWinSize().width;
     const float dw = frameWidthRatio(dot, 1.0f, this);
     // A leg of no length, or a picture wider than the half that shows, has no dots.
-    if (dw <= 0 || dw > 0.5f || width <= 0 || screen <= 0) return;
+    if (dw <= 0 || dw > 0.5f || width <= 0) return;
     const int n = std::min(static_cast<int>(0.5f / dw), kMaxDots);
     // One dot has no spacing: it runs alone and starts again as soon as it arrives.
     const float spacing = n > 1 ? dw + (0.5f - dw * static_cast<float>(n)) / static_cast<float>(n - 1) : 0;

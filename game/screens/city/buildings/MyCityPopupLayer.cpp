@@ -34,9 +34,10 @@ namespace {
 
 constexpr int kOkButton = 1001;
 
+// Every building popup lays out the whole bar in its show, before its first refresh.
 void setShown(CCNode* node, bool shown)
 {
-    if (node != nullptr) node->setVisible(shown);
+    node->setVisible(shown);
 }
 
 // The building id of a build order; -1 for other orders and for buildings the data lacks.
@@ -134,10 +135,8 @@ void MyCityPopupLayer::refreshAll()
 void MyCityPopupLayer::showOrderProgress()
 {
     if (m_heldOrder == nullptr) return;
-    if (m_progress != nullptr)
-        m_progress->setPercentage(
-            static_cast<float>(wholePercent(m_heldOrder->getElapsedTime(), m_heldOrder->getDuration())));
-    if (m_timeLabel != nullptr) m_timeLabel->setString(clockText(m_heldOrder->getRemainingTime()).c_str());
+    m_progress->setPercentage(static_cast<float>(wholePercent(m_heldOrder->getElapsedTime(), m_heldOrder->getDuration())));
+    m_timeLabel->setString(clockText(m_heldOrder->getRemainingTime()).c_str());
 }
 
 void MyCityPopupLayer::updateByData()
@@ -146,10 +145,7 @@ void MyCityPopupLayer::updateByData()
     Player* player = Player::sharedPlayer();
     Building* building = BuildingCache::sharedBuildingCache()->getBuilding(m_buildingId);
     if (building != nullptr) {
-        CCString* name = building->getName();
-        setTitle(safeFormat("%s Lv%d", name != nullptr ? name->getCString() : "",
-                            player->getBuildingLevel(m_buildingId))
-                     .c_str());
+        setTitle(safeFormat("%s Lv%d", building->getName()->getCString(), player->getBuildingLevel(m_buildingId)).c_str());
     }
     const bool busy = m_heldOrder != nullptr;
     setShown(m_upgradeButton, !busy);
@@ -177,7 +173,7 @@ void MyCityPopupLayer::onUpgradeClicked(CCObject*)
     Player* player = Player::sharedPlayer();
     Building* building = BuildingCache::sharedBuildingCache()->getBuilding(m_buildingId);
     if (building == nullptr) return;
-    const int32_t levels = building->getLevels() != nullptr ? static_cast<int32_t>(building->getLevels()->count()) : 0;
+    const auto levels = static_cast<int32_t>(building->getLevels()->count());
     if (player->getBuildingLevel(m_buildingId) >= levels) {
         toast("building_level_reach_max");
         return;

@@ -39,10 +39,8 @@ MyCityAcademyPopupLayer::MyCityAcademyPopupLayer() : m_tabs(Retained<MIRadioGrou
     setTag(kTag);
     addImageResource(kPanel, false);
     CCArray* researches = ResearchCache::sharedResearchCache()->getResearches();
-    for (unsigned int i = 0; researches != nullptr && i < researches->count(); ++i) {
-        auto* research = dynamic_cast<Research*>(researches->objectAtIndex(i));
-        if (research != nullptr && research->getImage() != nullptr) addImageResource(research->getImage()->getCString(), false);
-    }
+    for (unsigned int i = 0; i < researches->count(); ++i)
+        addImageResource(static_cast<Research*>(researches->objectAtIndex(i))->getImage()->getCString(), false);
 }
 
 MyCityAcademyPopupLayer::~MyCityAcademyPopupLayer() = default;

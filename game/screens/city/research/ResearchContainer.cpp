@@ -17,7 +17,7 @@ ResearchContainer* ResearchContainer::create(const CCRect& touchRect, const CCRe
     container->init();
     container->m_touchRect = touchRect;
     container->setTouchPriority(touchPriority);
-    if (parent != nullptr) coverRelativeRect(container, relativeRect, parent);
+    coverRelativeRect(container, relativeRect, parent);
     container->autorelease();
     return container;
 }

@@ -57,7 +57,7 @@ bool ResearchDetailPopupLayer::show(int argument)
     MIScale9Sprite::create("bg_popup_1.png", CCRect(0.5f, 0.5f, s, 0.5f), CCRect(25, 25, 26, 15), this, 1);
     addCloseButton(s, 0.5f);
     MISprite::create("title_text_bg_1.png", CCRect(0.5f, 0.6725f, wh, 0.075f), this, 1);
-    label(m_research->getName() != nullptr ? m_research->getName()->getCString() : "", 0.0375f,
+    label(m_research->getName()->getCString(), 0.0375f,
           CCRect(0.5f, 0.6725f, 1, 0.075f), this, 1, kGold);
     ResearchSprite::create(m_research, false, CCRect(), CCRect(x0, 0.5475f, wf, 0.175f), getTouchPriority(), this);
     Effect* effect = currentEffect(m_research);

@@ -47,7 +47,7 @@ ResearchSprite* ResearchSprite::create(Research* research, bool clickable, const
 bool ResearchSprite::init()
 {
     const CCRect whole(0.5f, 0.5f, 1, 1);
-    const char* image = m_research->getImage() != nullptr ? m_research->getImage()->getCString() : "";
+    const char* image = m_research->getImage()->getCString();
     if (m_clickable) {
         MIMenuItemImage* item =
             MIMenuItemImage::create(image, image, whole, this, this, menu_selector(ResearchSprite::onClicked));
@@ -90,13 +90,13 @@ void ResearchSprite::updateByData()
     m_fullMask->setVisible(locked);
     m_mask->setVisible(!locked);
     m_levelLabel->setVisible(!locked);
-    const int32_t levels = m_research->getLevels() != nullptr ? static_cast<int32_t>(m_research->getLevels()->count()) : 0;
+    const auto levels = static_cast<int32_t>(m_research->getLevels()->count());
     CityScreen::setText(m_levelLabel, safeFormat("%d/%d", level(), levels));
 }
 
 void ResearchSprite::onClicked(CCObject*)
 {
-    const int32_t levels = m_research->getLevels() != nullptr ? static_cast<int32_t>(m_research->getLevels()->count()) : 0;
+    const auto levels = static_cast<int32_t>(m_research->getLevels()->count());
     if (level() < levels) {
         // Container, scroll view, academy popup.
         auto* academy = static_cast<MIPopupLayer*>(getParent()->getParent()->getParent());

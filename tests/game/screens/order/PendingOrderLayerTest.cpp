@@ -318,9 +318,9 @@ TEST_F(PendingOrderLayerTest, AskingForHelpSendsTheOrderAndAnswersEachReply)
 
 TEST_F(PendingOrderLayerTest, FreeAndSpeedUpButtonsFinishOrOpenTheSpeedUpPopup)
 {
-    std::vector<std::pair<int32_t, CCObject*>> opened;
-    ScreenSeams::setPopup("SpeedUpPopupLayer", [&](int32_t value, CCObject* object) -> MIPopupLayer* {
-        opened.emplace_back(value, object);
+    std::vector<CCObject*> opened;
+    ScreenSeams::setPopup("SpeedUpPopupLayer", [&](int32_t, CCObject* object) -> MIPopupLayer* {
+        opened.push_back(object);
         return nullptr;
     });
     addOrder(plain(0, 4, 1000, 8, 3));
@@ -339,19 +339,18 @@ TEST_F(PendingOrderLayerTest, FreeAndSpeedUpButtonsFinishOrOpenTheSpeedUpPopup)
     EXPECT_EQ(toastText(), text("free_speed_up_failed"));
     EXPECT_EQ(std::count(log.begin(), log.end(), "refresh"), 1);
 
-    // A building's order opens the popup with the building id, a research's with -1.
+    // Each row's accelerate opens the speed-up popup of its own order.
     tapOn(button(row(layer, 1), PendingOrderTableView::kAccelerateTag));
     layer->getTable()->refreshVisibleCells();
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].first, -1);
-    EXPECT_EQ(opened[0].second, player->getPendingOrders()->objectAtIndex(1));
+    EXPECT_EQ(opened[0], player->getPendingOrders()->objectAtIndex(1));
     PendingOrderTableView* table = layer->getTable();
     static_cast<PendingOrder*>(player->getPendingOrders()->objectAtIndex(0))
         ->setEndTime(currentTimeMillis() + kFreeTime * 3);
     table->refreshVisibleCells();
     tapOn(button(row(layer, 0), PendingOrderTableView::kAccelerateTag));
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[1].first, 8);
+    EXPECT_EQ(opened[1], player->getPendingOrders()->objectAtIndex(0));
     EXPECT_TRUE(sentNothing(before + 1));
 }
 
