@@ -229,8 +229,8 @@ bool MyCityPopupLayer::handleNetworkResult(MIProtocol* protocol)
         return false;
     }
     if (auto* cancel = replyOf<ProtocolPendingOrderCancel>(protocol)) {
-        if (success && m_heldOrder != nullptr && cancel->getOrder() != nullptr &&
-            cancel->getOrder()->getOrderId() == m_heldOrder->getOrderId()) {
+        // A cancel is always sent for an order.
+        if (success && m_heldOrder != nullptr && cancel->getOrder()->getOrderId() == m_heldOrder->getOrderId()) {
             holdOrder(nullptr);
             refreshAll();
         }

@@ -25,6 +25,7 @@ void PendingOrderBar::build(CCNode* parent, int touchPriority, const Actions& ac
     const float wb = imageWidthRatio("bg_button_7.png", buttonHeight, parent);
     const float wc = imageWidthRatio("button_close.png", buttonHeight, parent);
     const auto button = [&](const char* key, SEL_MenuHandler action) -> ButtonLabelTTF* {
+        // The defence centre's bar has neither free nor ask-for-help.
         if (action == nullptr) return nullptr;
         ButtonLabelTTF* made = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString(key),
                                                       CCRect(x0, y, wb, buttonHeight), touchPriority, parent,
@@ -39,31 +40,24 @@ void PendingOrderBar::build(CCNode* parent, int touchPriority, const Actions& ac
     const CCRect barRect(x1, y, barWidth, barHeight);
     m_background = MIProgressTimerEx::create("bar_bg_3.png", barRect, parent, 1);
     m_progress = MIProgressTimerEx::create("bar_purple.png", barRect, parent, 1);
-    if (m_background != nullptr) {
-        m_background->retain();
-        m_background->setPercentage(100);
-    }
-    if (m_progress != nullptr) {
-        m_progress->retain();
-        m_progress->setPercentage(50);
-    }
+    m_background->retain();
+    m_background->setPercentage(100);
+    m_progress->retain();
+    m_progress->setPercentage(50);
     m_title = MILabelTTF::createWithNumber(5000, font, barRect, parent, 0, 1, 1, 1);
     m_title->retain();
-    if (actions.cancel != nullptr) {
-        m_cancel = ButtonLabelTTF::create("button_close.png", "button_close.png", "", CCRect(xc, y, wc, buttonHeight),
-                                          touchPriority, parent, actions.target, actions.cancel);
-        m_cancel->retain();
-    }
+    m_cancel = ButtonLabelTTF::create("button_close.png", "button_close.png", "", CCRect(xc, y, wc, buttonHeight),
+                                      touchPriority, parent, actions.target, actions.cancel);
+    m_cancel->retain();
 }
 
 void PendingOrderBar::show(PendingOrder* order)
 {
     const bool running = order != nullptr;
-    if (m_accelerate != nullptr) m_accelerate->setVisible(running && order->cannotAskForHelp());
+    m_accelerate->setVisible(running && order->cannotAskForHelp());
     for (CCNode* node : {static_cast<CCNode*>(m_cancel), static_cast<CCNode*>(m_background),
-                         static_cast<CCNode*>(m_progress), static_cast<CCNode*>(m_title)}) {
-        if (node != nullptr) node->setVisible(running);
-    }
+                         static_cast<CCNode*>(m_progress), static_cast<CCNode*>(m_title)})
+        node->setVisible(running);
     if (!running) {
         if (m_free != nullptr) m_free->setVisible(false);
         if (m_askHelp != nullptr) m_askHelp->setVisible(false);
@@ -81,6 +75,6 @@ void PendingOrderBar::tick(PendingOrder* order)
     // An order without a positive duration shows as done rather than dividing by zero.
     const int64_t duration = order->getDuration();
     const int64_t percent = duration > 0 ? order->getElapsedTime() * 100 / duration : 100;
-    if (m_progress != nullptr) m_progress->setPercentage(static_cast<float>(percent < 0 ? 0 : percent));
+    m_progress->setPercentage(static_cast<float>(percent < 0 ? 0 : percent));
     CityScreen::setText(m_title, textOf(order->getTitle()));
 }

@@ -18,6 +18,7 @@ public:
     struct Actions
     {
         CCObject* target = nullptr;
+        // Every bar has accelerate and cancel.
         SEL_MenuHandler accelerate = nullptr;
         // Null leaves the button out.
         SEL_MenuHandler free = nullptr;
