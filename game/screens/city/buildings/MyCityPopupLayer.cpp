@@ -127,6 +127,13 @@ std::string MyCityPopupLayer::clockText(int64_t millis)
     return formatNumberText(millis, 0, 0, 0);
 }
 
+Building* MyCityPopupLayer::building() const
+{
+    // A building popup opens only for a building the player has built, which the player's data
+    // holds only with its record.
+    return BuildingCache::sharedBuildingCache()->getBuilding(m_buildingId);
+}
+
 void MyCityPopupLayer::refreshAll()
 {
     MIMainLayer::getCurrentMainLayer()->updateByData();
@@ -143,10 +150,7 @@ void MyCityPopupLayer::updateByData()
 {
     BrennmarPopupLayer::updateByData();
     Player* player = Player::sharedPlayer();
-    Building* building = BuildingCache::sharedBuildingCache()->getBuilding(m_buildingId);
-    if (building != nullptr) {
-        setTitle(safeFormat("%s Lv%d", building->getName()->getCString(), player->getBuildingLevel(m_buildingId)).c_str());
-    }
+    setTitle(safeFormat("%s Lv%d", building()->getName()->getCString(), player->getBuildingLevel(m_buildingId)).c_str());
     const bool busy = m_heldOrder != nullptr;
     setShown(m_upgradeButton, !busy);
     setShown(m_accelerateButton, busy && m_heldOrder->cannotAskForHelp());
@@ -171,9 +175,7 @@ void MyCityPopupLayer::updateBySecond()
 void MyCityPopupLayer::onUpgradeClicked(CCObject*)
 {
     Player* player = Player::sharedPlayer();
-    Building* building = BuildingCache::sharedBuildingCache()->getBuilding(m_buildingId);
-    if (building == nullptr) return;
-    const auto levels = static_cast<int32_t>(building->getLevels()->count());
+    const auto levels = static_cast<int32_t>(building()->getLevels()->count());
     if (player->getBuildingLevel(m_buildingId) >= levels) {
         toast("building_level_reach_max");
         return;

@@ -7,6 +7,7 @@
 #include "screens/common/Retained.h"
 #include "screens/common/ScreenTags.h"
 
+class Building;
 class ButtonLabelTTF;
 class MILabelTTF;
 class MIProgressTimerEx;
@@ -71,6 +72,7 @@ protected:
     void addOrderBar(float panelWidth, float innerShare, float y, float buttonHeight);
 
 private:
+    Building* building() const;
     void holdOrder(PendingOrder* order);
     void showOrderProgress();
     // The main layer's refresh, which reaches this popup too.
