@@ -9,7 +9,6 @@
 #include "framework/MIUtils.h"
 #include "framework/ui/MILabelTTF.h"
 #include "model/Player.h"
-#include "screens/common/TextOf.h"
 
 namespace {
 
@@ -107,7 +106,7 @@ void MyCityStrongholdDetailContainer::refreshLabels()
         if (id == -1) continue;
         auto* label = static_cast<MILabelTTF*>(m_labels->objectAtIndex(i));
         const std::string text =
-            safeFormat("%s:%s", textOf(Player::getPropertyDisplayName(id)), textOf(player->getPropertyValueText(id)));
+            safeFormat("%s:%s", Player::getPropertyDisplayName(id)->getCString(), player->getPropertyValueText(id)->getCString());
         // Set only when it changes: the figures tick every second.
         if (text != label->getString()) label->setString(text.c_str());
     }

@@ -24,10 +24,9 @@ CCRect ReinforcementUnitTableView::slotRect(int slot)
 void ReinforcementUnitTableView::createCellItems(CCTableViewCell* cell, CCArray* itemNodes)
 {
     for (int i = 0; i < 2; ++i) {
-        if (MIMenuItemImage* item = MIMenuItemImage::create("bg_empty.png", "bg_empty.png", slotRect(i), cell, nullptr, nullptr)) {
-            item->setZOrder(1);
-            itemNodes->addObject(item);
-        }
+        MIMenuItemImage* item = MIMenuItemImage::create("bg_empty.png", "bg_empty.png", slotRect(i), cell, nullptr, nullptr);
+        item->setZOrder(1);
+        itemNodes->addObject(item);
         CCNode* sprite = ScreenSeams::createPiece(ScreenNames::kReconUnitSprite,
                                                   {slotRect(i), cell, getTouchPriority()}, 1, nullptr);
         if (sprite == nullptr) continue;
