@@ -11,7 +11,6 @@ class ResearchDetailPopupLayer : public BrennmarPopupLayer
 {
 public:
     ~ResearchDetailPopupLayer() override;
-    // Null for a null research.
     static ResearchDetailPopupLayer* create(Research* research);
 
     bool show(int argument) override;

@@ -16,7 +16,8 @@ class ResearchSprite : public MINode
 public:
     ~ResearchSprite() override;
     // Sized and placed by the rectangle of the parent and added to it; touches count only inside
-    // the touch rect (world coordinates). Null for a null research or parent.
+    // the touch rect (world coordinates). Null for a null research (a tree node whose id the
+    // research table lacks).
     static ResearchSprite* create(Research* research, bool clickable, const CCRect& touchRect,
                                   const CCRect& relativeRect, int touchPriority, CCNode* parent);
 
