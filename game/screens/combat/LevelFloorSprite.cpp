@@ -221,7 +221,7 @@ void LevelFloorSprite::buildFloor()
     // A turn still running stops with its old cell below; its end would never come, so the turn is
     // ended here and its block comes down.
     m_rules.resetTurn();
-    if (MIMainLayer* main = MIMainLayer::getCurrentMainLayer(); main == m_scene) main->removeBlockLayer();
+    MIMainLayer::getCurrentMainLayer()->removeBlockLayer();
     for (int32_t r = 0; r < kRows; ++r) {
         for (int32_t c = 0; c < kColumns; ++c) {
             if (m_cells[r][c] != nullptr) m_cells[r][c]->removeFromParentAndCleanup(true);

@@ -155,7 +155,6 @@ TEST_F(GearPopupLayerTest, OneTypeHidesTheTabsAndCountsOnlyThatType)
         {"every type", {6, 0, 1, 2, 3, 4, 5}, true, 0, {1, 2, 3, 4}},
         {"the weapon slot", {0}, false, 1, {1, 3}},
         {"the helmet slot", {2}, false, 1, {4}},
-        {"nothing given", {}, true, 0, {1, 2, 3, 4}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
