@@ -1,6 +1,6 @@
 #include "screens/other/NobleTitlePopupLayer.h"
 
-#include <algorithm>
+#include <string>
 
 #include "core/CCArray.h"
 #include "core/CCString.h"
@@ -49,9 +49,9 @@ float NobleTitlePopupLayer::progressPercentage(int32_t prestige, int32_t reached
     // Two levels of one requirement (downloaded data) would divide by zero: nothing is left to earn.
     if (next == reached) return 100;
     // The next level is the one the reached level's number places (downloaded data): its total
-    // may lie below; the bar stays within its box.
+    // may lie below, and a share below 0 draws an empty bar.
     const double share = (static_cast<double>(prestige) - reached) * 100.0 / (static_cast<double>(next) - reached);
-    return static_cast<float>(std::clamp(share, 0.0, 100.0));
+    return static_cast<float>(share);
 }
 
 bool NobleTitlePopupLayer::show(int argument)
