@@ -504,7 +504,6 @@ void LevelCombatMainLayer::flyReward(RewardSprite* shown)
     const CCPoint at = convertToNodeSpace(shown->getParent()->convertToWorldSpace(shown->getPosition()));
     const CCSize size = shown->boundingBox().size;
     const CCSize& scene = getContentSize();
-    if (scene.width <= 0 || scene.height <= 0) return;
     RewardSprite* copy = RewardSprite::create(shown->getReward(),
                                               CCRect(at.x / scene.width, at.y / scene.height, size.width / scene.width,
                                                      size.height / scene.height),

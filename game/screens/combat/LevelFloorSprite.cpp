@@ -146,10 +146,16 @@ LevelFloorSprite* LevelFloorSprite::create(LevelCombatData* fight, int32_t style
     floor->setAnchorPoint(CCPoint(0.5f, 0.5f));
     coverRelativeRect(floor, relativeRect, scene);
     scene->addChild(floor, 0);
-    // The ground: a layer of the window's size, the floor's first child.
-    floor->addChild(CCLayerColor::create(style == 3 ? ccColor4B{255, 255, 255, 255} : ccColor4B{0, 0, 0, 255}));
-    floor->enterFloor(true);
+    floor->init();
     return floor;
+}
+
+bool LevelFloorSprite::init()
+{
+    // The ground: a layer of the window's size, the floor's first child.
+    addChild(CCLayerColor::create(m_style == 3 ? ccColor4B{255, 255, 255, 255} : ccColor4B{0, 0, 0, 255}));
+    enterFloor(true);
+    return true;
 }
 
 CCRect LevelFloorSprite::cellRect(int32_t row, int32_t column)
@@ -221,7 +227,7 @@ void LevelFloorSprite::buildFloor()
     // A turn still running stops with its old cell below; its end would never come, so the turn is
     // ended here and its block comes down.
     m_rules.resetTurn();
-    if (MIMainLayer* main = MIMainLayer::getCurrentMainLayer(); main == m_scene) main->removeBlockLayer();
+    MIMainLayer::getCurrentMainLayer()->removeBlockLayer();
     for (int32_t r = 0; r < kRows; ++r) {
         for (int32_t c = 0; c < kColumns; ++c) {
             if (m_cells[r][c] != nullptr) m_cells[r][c]->removeFromParentAndCleanup(true);

@@ -32,6 +32,8 @@ public:
     // entered at once. Autoreleased.
     static LevelFloorSprite* create(LevelCombatData* fight, int32_t style, const CCRect& relativeRect,
                                     int touchPriority, LevelCombatMainLayer* scene);
+    // The ground, then the first floor entered at once.
+    bool init() override;
 
     // Immediate: the floor is built and opened now; otherwise the fight moves up a floor behind a
     // fade. Input is locked until the start tiles are open.

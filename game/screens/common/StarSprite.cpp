@@ -44,8 +44,6 @@ void StarSprite::redraw()
     for (unsigned int i = 0; i < m_stars->count(); ++i)
         static_cast<CCNode*>(m_stars->objectAtIndex(i))->removeFromParentAndCleanup(true);
     m_stars->removeAllObjects();
-    // A row of no stars draws nothing (and would divide by zero).
-    if (m_starCount <= 0) return;
     const float n = static_cast<float>(m_starCount);
     float w = 1 / n;
     float h = imageHeightRatio("tag_star_light.png", w, this);
@@ -60,8 +58,7 @@ void StarSprite::redraw()
         x = w / 2 + 0.5f - w * n / 2;
     }
     for (int i = 0; i < m_starCount; ++i) {
-        if (MISprite* star = MISprite::create(starImage(i, m_litCount, m_greyUnlit).c_str(), CCRect(x, 0.5f, w, h), this, 1))
-            m_stars->addObject(star);
+        m_stars->addObject(MISprite::create(starImage(i, m_litCount, m_greyUnlit).c_str(), CCRect(x, 0.5f, w, h), this, 1));
         x += w;
     }
 }

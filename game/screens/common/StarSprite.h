@@ -20,8 +20,8 @@ public:
     };
 
     ~StarSprite() override;
-    // Sized to the rectangle of the parent and added there. Unlit stars are grey or dark. Null
-    // without a parent. Autoreleased.
+    // Sized to the rectangle of the parent and added there; starCount is at least 1. Unlit stars
+    // are grey or dark. Autoreleased.
     static StarSprite* create(int litCount, int starCount, bool greyUnlit, const CCRect& relativeRect,
                               CCNode* parent, int alignment);
 

@@ -141,7 +141,7 @@ void GearDetailPopupLayer::updateByData()
     m_changeRuneButton->setText(getString("change_rune"));
     CampaignSkill* rune = m_gear->getRune();
     if (m_runeIcon != nullptr) m_runeIcon->removeFromParentAndCleanup(true);
-    const char* image = rune != nullptr && rune->getImage() != nullptr ? rune->getImage()->getCString() : "face_unknown.png";
+    const char* image = rune != nullptr ? rune->getImage()->getCString() : "face_unknown.png";
     m_runeIcon = MISprite::create(image, m_runeRect, this, 1);
     if (rune != nullptr) {
         ScreenText::setText(m_runeLabel, safeFormat("%s:%s", textOf(rune->getName()), rune->getDescription().c_str()));

@@ -1,7 +1,5 @@
 #include "screens/hero/GearPopupLayer.h"
 
-#include <algorithm>
-
 #include "core/CCArray.h"
 #include "core/CCInteger.h"
 #include "data/gear/Gear.h"
@@ -39,10 +37,9 @@ GearPopupLayer::~GearPopupLayer() = default;
 
 GearPopupLayer* GearPopupLayer::create(CCArray* filters)
 {
-    int32_t first = kAllTypes;
-    auto* head = filters != nullptr && filters->count() > 0 ? dynamic_cast<CCInteger*>(filters->objectAtIndex(0)) : nullptr;
-    if (head != nullptr && head->getValue() >= 0 && head->getValue() <= kAllTypes) first = head->getValue();
-    auto* popup = new GearPopupLayer(first, filters != nullptr && filters->count() == 1);
+    // Every opener names at least the type of the tab to select.
+    const int32_t first = static_cast<CCInteger*>(filters->objectAtIndex(0))->getValue();
+    auto* popup = new GearPopupLayer(first, filters->count() == 1);
     popup->autorelease();
     return popup;
 }
@@ -51,8 +48,7 @@ bool GearPopupLayer::show(int argument)
 {
     if (!BrennmarPopupLayer::show(argument)) return false;
     const float t = imageWidthRatio("bg_button_5.png", 0.1125f, this);
-    // Narrower where the tabs beside the panel would leave the window.
-    const float w = std::min(0.7f * getAspectScale(), 1 - 1.7f * t);
+    const float w = 0.7f * getAspectScale();
     MIScale9Sprite::create("bg_popup_1.png", CCRect(0.5f, 0.5f, w, 0.9f), CCRect(25, 25, 26, 15), this, 1);
     addCloseAndHelpButtons(w, 0.9f);
 

@@ -21,7 +21,7 @@ public:
 
     ~GearPopupLayer() override;
     // The filters' first gear type (0-5, 6 all) is the tab selected at opening; a single filter
-    // hides the tabs. Null or empty filters open on all types. Autoreleased.
+    // hides the tabs. Every opener gives at least one. Autoreleased.
     static GearPopupLayer* create(CCArray* filters);
 
     bool show(int argument) override;

@@ -64,7 +64,7 @@ bool PlayerInPrisonPopupLayer::show(int argument)
     const auto button = [&](const char* key, float x, SEL_MenuHandler action) {
         ButtonLabelTTF* created = ButtonLabelTTF::create("bg_button_3.png", "bg_button_3.png", getString(key),
                                                          CCRect(x, 0.32f, g, 0.096f), getTouchPriority(), this, this, action);
-        if (created != nullptr) created->setTextColor(ScreenText::kWhite);
+        created->setTextColor(ScreenText::kWhite);
     };
     button("locate", 0.5f - 0.04f * b - g / 2, menu_selector(PlayerInPrisonPopupLayer::onLocateClicked));
     button("rescue", 0.5f + 0.04f * b + g / 2, menu_selector(PlayerInPrisonPopupLayer::onRescueClicked));

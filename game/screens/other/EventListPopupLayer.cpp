@@ -1,6 +1,7 @@
 #include "screens/other/EventListPopupLayer.h"
 
 #include "core/CCArray.h"
+#include "core/CCString.h"
 #include "data/StringResCache.h"
 #include "data/quests/Event.h"
 #include "data/quests/EventCache.h"
@@ -9,7 +10,6 @@
 #include "screens/common/ErrorCodes.h"
 #include "screens/common/ReplyOf.h"
 #include "screens/common/ScreenActions.h"
-#include "screens/common/TextOf.h"
 #include "screens/other/EventTableView.h"
 #include "screens/other/RewardPopupLayer.h"
 
@@ -18,8 +18,7 @@ EventListPopupLayer::EventListPopupLayer(CCArray* events) : ClaimListPopupLayer(
     setTag(kTag);
     CCArray* all = EventCache::sharedEventCache()->getEvents();
     for (unsigned int i = 0; i < all->count(); ++i) {
-        const char* image = textOf(static_cast<Event*>(all->objectAtIndex(i))->getImage());
-        if (*image != '\0') addImageResource(image, false);
+        addImageResource(static_cast<Event*>(all->objectAtIndex(i))->getImage()->getCString(), false);
     }
 }
 

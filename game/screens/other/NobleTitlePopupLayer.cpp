@@ -1,6 +1,6 @@
 #include "screens/other/NobleTitlePopupLayer.h"
 
-#include <algorithm>
+#include <string>
 
 #include "core/CCArray.h"
 #include "core/CCString.h"
@@ -30,8 +30,8 @@ NobleTitlePopupLayer::NobleTitlePopupLayer()
     CCArray* levels = PrisonerParam::sharedPrisonerParam()->getPrestigeLevels();
     // Every title's picture, so that none is missing when the prestige changes.
     for (unsigned int i = 0; levels != nullptr && i < levels->count(); ++i) {
-        auto* level = dynamic_cast<PrisonerPrestigeLevel*>(levels->objectAtIndex(i));
-        if (level != nullptr && level->getImage() != nullptr) addImageResource(level->getImage()->getCString(), false);
+        auto* level = static_cast<PrisonerPrestigeLevel*>(levels->objectAtIndex(i));
+        addImageResource(level->getImage()->getCString(), false);
     }
 }
 
@@ -49,9 +49,9 @@ float NobleTitlePopupLayer::progressPercentage(int32_t prestige, int32_t reached
     // Two levels of one requirement (downloaded data) would divide by zero: nothing is left to earn.
     if (next == reached) return 100;
     // The next level is the one the reached level's number places (downloaded data): its total
-    // may lie below; the bar stays within its box.
+    // may lie below, and a share below 0 draws an empty bar.
     const double share = (static_cast<double>(prestige) - reached) * 100.0 / (static_cast<double>(next) - reached);
-    return static_cast<float>(std::clamp(share, 0.0, 100.0));
+    return static_cast<float>(share);
 }
 
 bool NobleTitlePopupLayer::show(int argument)
@@ -69,7 +69,7 @@ bool NobleTitlePopupLayer::show(int argument)
     const float left = 0.5f - band / 2;
     const float a = imageWidthRatio("frame_face.png", 0.198f, this);
     const CCRect picture(left + a / 2, 0.7205f, a, 0.198f);
-    if (level != nullptr && level->getImage() != nullptr) MISprite::create(level->getImage()->getCString(), picture, this, 1);
+    if (level != nullptr) MISprite::create(level->getImage()->getCString(), picture, this, 1);
     MISprite::create("frame_quality_0.png", picture, this, 1);
 
     const float textLeft = left + a + 0.02f;

@@ -19,11 +19,6 @@ constexpr float kFirstRow = 0.98f - 0.23f;
 constexpr float kHeaderY = 0.92f;
 constexpr float kHeaderGap = 0.17f;
 
-unsigned int countOf(CCArray* units)
-{
-    return units != nullptr ? units->count() : 0;
-}
-
 }  // namespace
 
 ArmyDetailContainer::ArmyDetailContainer(CCArray* ownUnits, CCArray* reinforcementUnits)
@@ -47,13 +42,11 @@ ArmyDetailContainer* ArmyDetailContainer::create(CCArray* ownUnits, CCArray* rei
 float ArmyDetailContainer::addUnits(CCArray* units, float firstRowY, bool withOwner)
 {
     float lowest = firstRowY + kRowStep - kCellHeight / 2;
-    for (unsigned int i = 0; i < countOf(units); ++i) {
-        auto* unit = dynamic_cast<TroopMarchUnit*>(units->objectAtIndex(i));
+    for (unsigned int i = 0; i < units->count(); ++i) {
+        auto* unit = static_cast<TroopMarchUnit*>(units->objectAtIndex(i));
         const float y = firstRowY - static_cast<float>(i / 2) * kRowStep;
         const CCRect cell(i % 2 == 0 ? 0.2f : 0.6f, y, kCellWidth, kCellHeight);
         lowest = y - kCellHeight / 2;
-        // A unit the client cannot read keeps its place empty.
-        if (unit == nullptr) continue;
         // The cells are drawn for parchment; on this dark panel their texts are white.
         CCNode* sprite = ScreenSeams::createPiece(ScreenNames::kReconUnitSprite,
                                                   {cell, this, getTouchPriority()}, withOwner ? 1 : 0, unit);
@@ -71,8 +64,8 @@ void ArmyDetailContainer::build()
     };
     header("self_troop", kHeaderY);
     float lowest = addUnits(m_ownUnits, kFirstRow, false);
-    if (countOf(m_reinforcementUnits) > 0) {
-        const unsigned int ownRows = (countOf(m_ownUnits) + 1) / 2;
+    if (m_reinforcementUnits->count() > 0) {
+        const unsigned int ownRows = (m_ownUnits->count() + 1) / 2;
         const float lastOwnRow = kFirstRow - static_cast<float>(ownRows) * kRowStep + kRowStep;
         const float headerY = (ownRows > 0 ? lastOwnRow : kFirstRow + kRowStep) - kHeaderGap;
         header("reinforcement", headerY);
@@ -84,7 +77,7 @@ void ArmyDetailContainer::build()
     const float grow = -lowest * size.height;
     setContentSize(CCSize(size.width, size.height + grow));
     CCArray* children = getChildren();
-    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+    for (unsigned int i = 0; i < children->count(); ++i) {
         auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
         child->setPosition(CCPoint(child->getPosition().x, child->getPosition().y + grow));
     }

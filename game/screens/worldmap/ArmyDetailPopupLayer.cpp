@@ -29,7 +29,6 @@ bool ArmyDetailPopupLayer::show(int argument)
     const CCRect rect(0.5f, 0.5f, 0.9f * w, 0.72f);
     m_container = ArmyDetailContainer::create(m_ownUnits, m_reinforcementUnits, rect, this);
     m_scrollView = MIScrollView::create(rect, getTouchPriority(), this, nullptr, 1);
-    if (m_scrollView == nullptr || m_container == nullptr) return true;
     m_scrollView->setDirection(kCCScrollViewDirectionVertical);
     m_scrollView->setContainer(m_container);
     const CCSize view = m_scrollView->getViewSize();

@@ -88,8 +88,8 @@ bool ArmyOptionPopupLayer::show(int argument)
 void ArmyOptionPopupLayer::refresh()
 {
     const bool lair = staysAtLair(m_army);
-    if (m_challenge != nullptr) m_challenge->setVisible(lair);
-    if (m_accelerate != nullptr) m_accelerate->setVisible(!lair);
+    m_challenge->setVisible(lair);
+    m_accelerate->setVisible(!lair);
     MarchScreen::setText(m_locationLabel, textOf(m_army->getLocationText()));
     MarchScreen::setText(m_amountLabel, textOf(m_army->getAmountText()));
 }
@@ -129,8 +129,7 @@ void ArmyOptionPopupLayer::onGoToClicked(CCObject*)
     const auto column = static_cast<int32_t>(at.x);
     if (m_cityFlag == 0) {
         ArmyListPopupLayer::showOnMap(m_army);
-        if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer())
-            screen->handleMessageResult(kOkButton, ArmyListPopupLayer::kCloseTag, nullptr);
+        MIMainLayer::getCurrentMainLayer()->handleMessageResult(kOkButton, ArmyListPopupLayer::kCloseTag, nullptr);
         onCloseButtonClicked();
         return;
     }
@@ -171,9 +170,7 @@ bool ArmyOptionPopupLayer::handleNetworkResult(MIProtocol* protocol)
     }
     if (auto* query = replyOf<ProtocolMapQuery>(protocol)) {
         if (!m_gate.settle(protocol)) return false;
-        if (success && query->getWorldMap() != nullptr) {
-            MI::sharedMI()->replaceMainLayer(WorldMapMainLayer::create(query->getWorldMap()), nullptr);
-        }
+        if (success) MI::sharedMI()->replaceMainLayer(WorldMapMainLayer::create(query->getWorldMap()), nullptr);
         return true;
     }
     // A lair fight's reply is the army list's.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/CCArray.h"
+#include "core/CCInteger.h"
 #include "data/campaign/CampaignCache.h"
 #include "data/campaign/Level.h"
 #include "data/items/Shop.h"
@@ -192,7 +193,12 @@ protected:
               "tag_star_light.png"}},
             {"hero",
              {[this] { popup(kPlayerPopupLayer); }, [this] { popup(kInventoryPopupLayer); },
-              [this] { popup(kGearPopupLayer); }},
+              [this] {
+                  // Every type, as the HUD's gear button opens it.
+                  CCArray* filters = CCArray::create();
+                  for (int32_t type : {6, 0, 1, 2, 3, 4, 5}) filters->addObject(CCInteger::create(type));
+                  popup(kGearPopupLayer, 0, filters);
+              }},
              {"bg_popup_1.png", "bg_button_5.png", "bg_popup_14.png", "border_table_upper.png", "title_text_bg_1.png",
               "frame_quality_0.png"}},
             {"social",

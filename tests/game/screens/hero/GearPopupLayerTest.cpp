@@ -111,7 +111,6 @@ TEST_F(GearPopupLayerTest, StarRowLaysOutByCountAlignmentAndStyle)
         {2, 3, false, StarSprite::kLeft, {"tag_star_light.png", "tag_star_light.png", "tag_star_dark.png"}, 1.0f / 6},
         {3, 3, true, StarSprite::kCentre, {"tag_star_light.png", "tag_star_light.png", "tag_star_light.png"}, 1.0f / 6},
         {1, 2, true, StarSprite::kRight, {"tag_star_light.png", "tag_star_gray.png"}, 0.0f},
-        {0, 0, true, StarSprite::kCentre, {}, 0.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.lit << " of " << c.count << " aligned " << c.alignment);
@@ -155,7 +154,6 @@ TEST_F(GearPopupLayerTest, OneTypeHidesTheTabsAndCountsOnlyThatType)
         {"every type", {6, 0, 1, 2, 3, 4, 5}, true, 0, {1, 2, 3, 4}},
         {"the weapon slot", {0}, false, 1, {1, 3}},
         {"the helmet slot", {2}, false, 1, {4}},
-        {"nothing given", {}, true, 0, {1, 2, 3, 4}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

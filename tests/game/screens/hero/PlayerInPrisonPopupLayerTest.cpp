@@ -67,6 +67,22 @@ TEST_F(PlayerInPrisonPopupLayerTest, AnnouncesTheRansomByIntegerDivision)
     EXPECT_TRUE(showsText(popup, safeFormat(text("capture_effect_info").c_str(), 20.0)));
 }
 
+// The parameters are a download: a denominator of 0 must not divide the prompt's ransom by zero.
+TEST_F(PlayerInPrisonPopupLayerTest, ADownloadedDenominatorOfZeroAnnouncesNoRansom)
+{
+    data->bundle.download("prisoner_param.xml",
+                          "<prisoner_param execute_time_base=\"86400000\" escape_time=\"259200000\" "
+                          "captured_troop_size_ratio_penalty=\"200\" rescue_cost_denominator=\"0\"/>");
+    PrisonerParam::sharedPrisonerParam()->unload();
+    ASSERT_EQ(PrisonerParam::sharedPrisonerParam()->load(), 1);
+    hero()->setLevel(10);
+    PlayerInPrisonPopupLayer* popup = openCaptive(captor);
+    ASSERT_NE(popup, nullptr);
+    tapButton(popup, "rescue");
+    EXPECT_TRUE(boxShows(ScreenTag::kRescuePrompt, safeFormat(text("prisoner_rescue_prompt").c_str(), 0)))
+        << testing::PrintToString(boxTexts(ScreenTag::kRescuePrompt));
+}
+
 TEST_F(PlayerInPrisonPopupLayerTest, RescueAlreadyFreeClosesLikeASuccessAndShortGoldKeepsItOpen)
 {
     const struct

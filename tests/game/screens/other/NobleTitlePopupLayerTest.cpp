@@ -22,8 +22,8 @@ TEST_F(NobleTitlePopupLayerTest, TheBarIsTheShareOfTheWayFromTheReachedToTheNext
         {125, 100, 150, 50},         // half way
         {101, 100, 400, 1.0f / 3},   // a third of one per cent, not rounded away
         {100, 100, 100, 100},        // two levels of one requirement: nothing left to earn
-        {120, 100, 50, 0},           // a next level placed below by a downloaded file's numbers
-        {160, 150, 140, 0},
+        {120, 100, 50, -40},         // a next level placed below by a downloaded file's numbers:
+        {160, 150, 140, -100},       // the bar draws nothing below 0
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.prestige);
