@@ -123,8 +123,10 @@ protected:
         for (int32_t i = 1; i <= 7; ++i) w.i32(i);
         return w.i64(1000).i64(77).i32(5).add(skills).add(rewards).add(floors);
     }
+    // A floor read as the fight's reply reads it: with a fight installed (an empty one if none).
     FloorCombatData* generate(const Wire& record, int32_t row, int32_t column, bool isLast, bool expectRead = true)
     {
+        if (LevelCombatData::sharedLevelCombatData() == nullptr) installFight(Wire());
         FloorCombatData* floor = FloorCombatData::create();
         MISocketBuffer* buffer = record.buffer();
         EXPECT_EQ(floor->generate(buffer, row, column, isLast), expectRead);
@@ -267,18 +269,19 @@ TEST_F(CampaignCombatTest, FloorsThatCannotBeLaidOutAreRefused)
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
         FloorCombatData* floor = generate(c.record, 0, 0, false, false);
-        EXPECT_EQ(floor->getSlot(0, 0), nullptr);
+        EXPECT_EQ(floor->getAvailableSlots()->count(), 0u);
         EXPECT_EQ(floor->getEnemies()->count(), 0u);
         EXPECT_EQ(floor->getExitSlot(), nullptr);
         floor->release();
     }
     const Wire valid = floorRecord(1, 2, 1);
     for (size_t cut = 0; cut < valid.size(); ++cut) {
-        FloorCombatData* floor = FloorCombatData::create();
+        FloorCombatData* floor = generate(valid, 0, 0, false, true);
         MISocketBuffer* buffer = valid.buffer(cut);
         EXPECT_FALSE(floor->generate(buffer, 0, 0, false));
         buffer->release();
-        EXPECT_EQ(floor->getSlot(0, 0), nullptr);
+        EXPECT_EQ(floor->getAvailableSlots()->count(), 0u);
+        EXPECT_EQ(floor->getEntranceSlot(), nullptr);
         floor->release();
     }
 }

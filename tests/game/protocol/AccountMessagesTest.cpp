@@ -41,6 +41,7 @@
 #include "protocol/items/ProtocolQueryPurchase.h"
 #include "protocol/items/ProtocolRestorePurchase.h"
 #include "protocol/items/ProtocolUseItem.h"
+#include "support/CurrentAccount.h"
 
 namespace {
 
@@ -480,6 +481,12 @@ TEST_F(AccountMessagesTest, HeroSkillLevelUpAddsOneEntryOnceAndFailuresFixTheMod
 TEST_F(AccountMessagesTest, AReplyThatRunsPastItsPayloadIsAFailureAndChangesNothingAfterTheCut)
 {
     ASSERT_FALSE(data.failed);
+    // The binding replies change the saved account the login left current.
+    struct HeldAccount
+    {
+        HeldAccount() { giveAccount(); }
+        ~HeldAccount() { dropAccount(); }
+    } held;
     struct Case
     {
         const char* name;
