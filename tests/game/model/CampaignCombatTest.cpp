@@ -19,7 +19,10 @@
 #include "model/campaign/LevelData.h"
 #include "model/campaign/LevelSlot.h"
 #include "model/campaign/LevelSlotDrop.h"
+#include "data/items/Item.h"
+#include "data/items/ItemCache.h"
 #include "model/rewards/Reward.h"
+#include "model/rewards/RewardItem.h"
 #include "model/rewards/RewardResource.h"
 
 namespace {
@@ -341,6 +344,17 @@ TEST_F(CampaignCombatTest, TouchesNeedAnOpenOrthogonalNeighbourAndNoAwakeEnemyBe
     floor->decreaseAllBlocks();
     EXPECT_FALSE(floor->getSlot(2, 3)->isBlocked());
     blocker->release();
+    // A block value from the server's enemy record as large as it goes: two blocks on one tile
+    // stop at the int32 end and do not wrap to a free tile.
+    auto* huge = new CampaignEnemySkillData();
+    buffer = Wire().i32(7).i32(0).i32(0x7fffffff).buffer();
+    ASSERT_TRUE(huge->readFromBuffer(buffer));
+    buffer->release();
+    floor->blockSlot(2, 3, huge);
+    floor->blockSlot(2, 3, huge);
+    EXPECT_EQ(floor->getSlot(2, 3)->getBlockCount(), 0x7fffffff);
+    EXPECT_TRUE(floor->getSlot(2, 3)->isBlocked());
+    huge->release();
 
     floor->setSelectedSlot(2, 3);
     EXPECT_EQ(floor->getSelectedSlot(), floor->getSlot(2, 3));
@@ -483,6 +497,19 @@ TEST_F(CampaignCombatTest, LootOfTheSameThingIsAddedUp)
     ten->release();
     five->release();
     ore->release();
+
+    // Item amounts of the server's loot records as large as they go stop at the int32 end.
+    Item* item = ItemCache::sharedItemCache()->getItem(100);
+    ASSERT_NE(item, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        auto* most = new RewardItem();
+        most->setItem(item);
+        most->setItemAmount(0x7fffffff);
+        fight->addLoot(most);
+        most->release();
+    }
+    ASSERT_EQ(fight->getLoot()->count(), 3u);
+    EXPECT_EQ(static_cast<Reward*>(fight->getLoot()->objectAtIndex(2))->getAmount(), 0x7fffffff);
 }
 
 }  // namespace
