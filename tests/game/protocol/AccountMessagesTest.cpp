@@ -9,6 +9,7 @@
 #include "core/CCDictionary.h"
 #include "core/CCString.h"
 #include "data/ServerInfo.h"
+#include "data/features/FeatureUnlockCache.h"
 #include "data/heroes/HeroSkill.h"
 #include "data/heroes/HeroSkillData.h"
 #include "framework/Profile.h"
@@ -283,6 +284,18 @@ TEST_F(AccountMessagesTest, ALoginMarksEveryTipShownOnlyForAnAccountNewOnThisDev
     EXPECT_EQ(accounts()->getCurrentAccount(), saved);
     EXPECT_TRUE(shownTips().empty());
     EXPECT_STREQ(saved->getPassword()->getCString(), "pw-d");
+    login->release();
+
+    // A downloaded feature_unlock.xml that fails at its root leaves no tip groups (the start-up
+    // goes on past it): the other tips are still marked for the next new account.
+    data.bundle.download("feature_unlock.xml", "<feature_unlock/>");
+    EXPECT_EQ(FeatureUnlockCache::sharedFeatureUnlockCache()->load(), 0);
+    ASSERT_EQ(FeatureUnlockCache::sharedFeatureUnlockCache()->getFeatureTipGroups(), nullptr);
+    login = new ProtocolLogin(server(2), false, false);
+    deliverReply(login, playerRecord(79, "1#erin", "pw-e"));
+    ASSERT_EQ(login->getResult(), 0);
+    for (int32_t group = 1; group <= 6; ++group) expected.erase(group);
+    EXPECT_EQ(shownTips(), expected);
     login->release();
 }
 
