@@ -93,8 +93,8 @@ void ProtocolLogin::writeCredentials(int32_t loginType)
         ProtocolFields::writeString(buffer, username);
         ProtocolFields::writeString(buffer, password);
         if (m_relogin) {
-            Account* account = AccountCache::sharedAccountCache()->getCurrentAccount();
-            buffer->writeInt32(account != nullptr ? account->isGameRated() : 0);
+            // A re-login follows a login, which left its saved account current.
+            buffer->writeInt32(AccountCache::sharedAccountCache()->getCurrentAccount()->isGameRated());
         }
         return;
     }

@@ -83,6 +83,20 @@ protected:
     }
     ~AccountMessagesTest() override { Profile::purgeSharedProfile(); }
 
+    // The saved account a login leaves current, for the requests that follow one; taken back,
+    // with any a login made current meanwhile, at the end of the scope.
+    struct HeldAccount
+    {
+        HeldAccount() : given(giveAccount()) { given->retain(); }
+        ~HeldAccount()
+        {
+            dropAccount();
+            AccountCache::sharedAccountCache()->getAccounts()->removeObject(given);
+            given->release();
+        }
+        Account* given;
+    };
+
     static ServerInfo* server(int32_t id)
     {
         CCArray* servers = ServerInfoCache::sharedServerInfoCache()->getServers();
@@ -495,11 +509,7 @@ TEST_F(AccountMessagesTest, AReplyThatRunsPastItsPayloadIsAFailureAndChangesNoth
 {
     ASSERT_FALSE(data.failed);
     // The binding replies change the saved account the login left current.
-    struct HeldAccount
-    {
-        HeldAccount() { giveAccount(); }
-        ~HeldAccount() { dropAccount(); }
-    } held;
+    const HeldAccount held;
     struct Case
     {
         const char* name;
@@ -766,6 +776,8 @@ TEST_F(AccountMessagesTest, ARecordOfAnUnknownKindIsAFailureThatAppliesNothingAf
 TEST_F(AccountMessagesTest, NoSecretOrPayloadReachesTheLog)
 {
     ASSERT_FALSE(data.failed);
+    // The re-login and the binding below follow a login.
+    const HeldAccount held;
     CapturedLog log;
     Profile::sharedProfile()->setLoginType(3);
     auto* login = new ProtocolLogin(server(1), false, true);
