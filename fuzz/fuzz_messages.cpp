@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "core/CCString.h"
 #include "MessageCases.h"
 #include "data/DataLoaders.h"
 #include "engine.h"
@@ -19,6 +20,8 @@
 #include "framework/net/MISocketBuffer.h"
 #include "model/Hero.h"
 #include "model/Player.h"
+#include "model/account/Account.h"
+#include "model/account/AccountCache.h"
 #include "model/casino/Blackjack.h"
 #include "protocol/push/BrennmarNotifyProtocolHeaderDecoder.h"
 
@@ -27,7 +30,7 @@
 // push table and decoded; any other value picks a request class, which is encoded and then
 // handed the rest as its reply (result word, then its fields or its error code and data).
 // The facade is made and the sample bundle's data loaded once, and every input starts from a new current player with
-// the hero its login brings.
+// the hero and the current saved account its login brings.
 namespace {
 
 BrennmarNotifyProtocolHeaderDecoder* s_decoder = nullptr;
@@ -87,6 +90,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     hero->release();
     Player::setSharedPlayer(player);
     player->release();
+    AccountCache* accounts = AccountCache::sharedAccountCache();
+    if (accounts->getCurrentAccount() == nullptr) {
+        Account* account = Account::create();
+        account->setUsername(CCString::create("fuzz"));
+        account->setPassword(CCString::create("secret"));
+        accounts->getAccounts()->addObject(account);
+        accounts->setCurrentAccount(account);
+    }
 
     const std::vector<MessageCase>& cases = messageCases();
     if (selector == 0xFFFF) {

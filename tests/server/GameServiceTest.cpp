@@ -397,6 +397,10 @@ TEST_F(GameServiceTest, TheCitysQueriesAreAnsweredForTheLoggedInPlayerAsTheClien
     player->setFarmerCount(3);
     player->setAllianceId(12);
     player->setGold(1);
+    // An order of an id the player does not have.
+    PendingOrder* unheldOrder = PendingOrder::createByType(0);
+    unheldOrder->autorelease();
+    unheldOrder->setOrderId(987654);
 
     struct Case
     {
@@ -450,7 +454,7 @@ TEST_F(GameServiceTest, TheCitysQueriesAreAnsweredForTheLoggedInPlayerAsTheClien
              }
          }},
         // A speed-up of an order the player does not have.
-        {"speed-up", new ProtocolPendingOrderSpeedUp(nullptr, nullptr), 20009, nullptr},
+        {"speed-up", new ProtocolPendingOrderSpeedUp(unheldOrder, nullptr), 20009, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

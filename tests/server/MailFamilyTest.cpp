@@ -246,8 +246,15 @@ TEST_F(MailFamilyTest, LettersReachTheOtherPlayerUnlessHeBlockedTheSender)
     ASSERT_TRUE(openDetail(inbox.front(), 0, &other));
     EXPECT_EQ(inbox.front()->getContentString(), "100% %s of the toll");
 
+    // The summary a contact request names, as the screens pass it.
+    auto summary = [](int64_t id) {
+        Player* player = Player::create();
+        player->autorelease();
+        player->setPlayerId(id);
+        return player;
+    };
     // Cid blocks Bea: her next letter does not arrive; his contacts name her.
-    EXPECT_EQ(result(new ProtocolAddContact(nullptr, 0), Wire().i32(40151).i64(beaId).i32(0), &other), 0);
+    EXPECT_EQ(result(new ProtocolAddContact(summary(beaId), 0), Wire().i32(40151).i64(beaId).i32(0), &other), 0);
     auto* blocked = new ProtocolQueryContact(0, 1);
     EXPECT_TRUE(exchange(blocked, Wire().i32(40153).i32(0), &other));
     ASSERT_EQ(blocked->getContacts()->count(), 1u);
@@ -257,7 +264,7 @@ TEST_F(MailFamilyTest, LettersReachTheOtherPlayerUnlessHeBlockedTheSender)
     EXPECT_EQ(list(0, &other).size(), 2u);
 
     // Made a friend, she is off the blocked list and her letters come through again.
-    EXPECT_EQ(result(new ProtocolAddContact(nullptr, 1), Wire().i32(40151).i64(beaId).i32(1), &other), 0);
+    EXPECT_EQ(result(new ProtocolAddContact(summary(beaId), 1), Wire().i32(40151).i64(beaId).i32(1), &other), 0);
     EXPECT_EQ(send(cidId, "Third", "Try"), 0);
     EXPECT_EQ(list(0, &other).size(), 3u);
     const std::pair<int32_t, size_t> lists[] = {{0, 0}, {1, 1}};
@@ -267,10 +274,10 @@ TEST_F(MailFamilyTest, LettersReachTheOtherPlayerUnlessHeBlockedTheSender)
         EXPECT_EQ(query->getContacts()->count(), count) << kind;
         query->release();
     }
-    EXPECT_EQ(result(new ProtocolDeleteContact(nullptr, 1), Wire().i32(40152).i64(beaId).i32(1), &other), 0);
+    EXPECT_EQ(result(new ProtocolDeleteContact(summary(beaId), 1), Wire().i32(40152).i64(beaId).i32(1), &other), 0);
     // Oneself and unknown players are no contacts.
-    EXPECT_EQ(result(new ProtocolAddContact(nullptr, 1), Wire().i32(40151).i64(cidId).i32(1), &other), 20009);
-    EXPECT_EQ(result(new ProtocolAddContact(nullptr, 1), Wire().i32(40151).i64(999).i32(1), &other), 20009);
+    EXPECT_EQ(result(new ProtocolAddContact(summary(cidId), 1), Wire().i32(40151).i64(cidId).i32(1), &other), 20009);
+    EXPECT_EQ(result(new ProtocolAddContact(summary(999), 1), Wire().i32(40151).i64(999).i32(1), &other), 20009);
 }
 
 TEST_F(MailFamilyTest, SavingRemovingAndBatchesChangeTheBoxesAndAreKept)

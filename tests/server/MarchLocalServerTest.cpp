@@ -9,6 +9,8 @@
 #include "support/Patience.h"
 #include "ServerSocketClient.h"
 #include "ServerTestSupport.h"
+#include "data/ServerInfo.h"
+#include "data/ServerInfoCache.h"
 #include "core/CCString.h"
 #include "data/GameData.h"
 #include "data/troops/TroopData.h"
@@ -115,7 +117,8 @@ protected:
 
     void logIn()
     {
-        auto* login = new ProtocolLogin(nullptr, false, false);
+        auto* server = static_cast<ServerInfo*>(ServerInfoCache::sharedServerInfoCache()->getServers()->objectAtIndex(0));
+        auto* login = new ProtocolLogin(server, false, false);
         login->setUsername(CCString::create(username));
         login->setPassword(CCString::create(password));
         MI::sharedMI()->sendProtocol(login, true);

@@ -17,6 +17,7 @@
 #include "protocol/account/ProtocolQueryNotifySettings.h"
 #include "protocol/account/ProtocolUnbindEmail.h"
 #include "protocol/items/ProtocolRestorePurchase.h"
+#include "support/CurrentAccount.h"
 
 namespace {
 
@@ -25,6 +26,10 @@ constexpr int64_t kDay = 24LL * 60 * 60 * 1000;
 class SettingsFamilyTest : public SocketServerTest
 {
 protected:
+    // The saved account the login leaves current, which a binding renames.
+    SettingsFamilyTest() { giveAccount(false); }
+    ~SettingsFamilyTest() override { dropAccount(); }
+
     // The request's bytes as laid out by the independent writer, the reply decoded by the client's
     // message; the error code, 0 on success.
     int32_t send(MIProtocol* request, const Wire& bytes, ServerSocketClient* via = nullptr)

@@ -59,7 +59,7 @@ FloorCombatData* FloorCombatData::create()
 
 CCObject* FloorCombatData::pickRandom(CCArray* array)
 {
-    if (array == nullptr || array->count() == 0) return nullptr;
+    if (array->count() == 0) return nullptr;
     const unsigned int n = array->count();
     auto index = static_cast<unsigned int>(MIRandom::unit() * static_cast<float>(n));
     // Rounding in float can reach n.
@@ -81,7 +81,7 @@ bool FloorCombatData::generate(MISocketBuffer* buffer, int32_t row, int32_t colu
 {
     clearLayout();
     LevelCombatData* fight = LevelCombatData::sharedLevelCombatData();
-    const int32_t turns = fight != nullptr ? fight->getScrollParam() : 0;
+    const int32_t turns = fight->getScrollParam();
     int32_t counts[5] = {};
     int64_t drops = 0;
     for (int32_t& count : counts) {
@@ -108,8 +108,7 @@ bool FloorCombatData::generate(MISocketBuffer* buffer, int32_t row, int32_t colu
     const auto enemyCount = static_cast<int32_t>(enemies->count());
     // Entrance and exit take two tiles; the enemies need tiles besides the entrance, the drops
     // tiles besides both stairs.
-    const bool fits = enemyCount >= 1 && enemyCount <= kTiles - 1 && drops <= kTiles - 2 && row >= 0 &&
-                      row < kRows && column >= 0 && column < kColumns;
+    const bool fits = enemyCount >= 1 && enemyCount <= kTiles - 1 && drops <= kTiles - 2;
     if (!read || !fits) {
         if (read) CCLog("floor with %d enemies and %lld drops does not fit", enemyCount, static_cast<long long>(drops));
         scrolls->release();
@@ -163,10 +162,10 @@ bool FloorCombatData::generate(MISocketBuffer* buffer, int32_t row, int32_t colu
     }
     for (unsigned int i = 0; i < scrolls->count(); ++i) placeDrop(m_availableSlots, 2, scrolls->objectAtIndex(i));
 
-    CampaignSkillData* skill4 = fight != nullptr ? fight->getCampaignSkill(4) : nullptr;
+    CampaignSkillData* skill4 = fight->getCampaignSkill(4);
     m_skillCharge4 = skill4 != nullptr && MIRandom::unit() * 100 < static_cast<float>(skill4->getValueB()) ? 1 : 0;
-    m_skillCharge2 = fight != nullptr && fight->getCampaignSkill(2) != nullptr ? 1 : 0;
-    m_skillCharge5 = fight != nullptr && fight->getCampaignSkill(5) != nullptr ? 1 : 0;
+    m_skillCharge2 = fight->getCampaignSkill(2) != nullptr ? 1 : 0;
+    m_skillCharge5 = fight->getCampaignSkill(5) != nullptr ? 1 : 0;
 
     enemyTiles->release();
     enemyFree->release();
@@ -177,8 +176,7 @@ bool FloorCombatData::generate(MISocketBuffer* buffer, int32_t row, int32_t colu
 
 bool FloorCombatData::inFloor(int32_t row, int32_t column) const
 {
-    return row >= 0 && row < kRows && column >= 0 && column < kColumns &&
-           m_slots->count() == static_cast<unsigned int>(kTiles);
+    return row >= 0 && row < kRows && column >= 0 && column < kColumns;
 }
 
 LevelSlot* FloorCombatData::getSlot(int32_t row, int32_t column) const
@@ -215,7 +213,6 @@ bool FloorCombatData::isNextToActiveEnemy(int32_t row, int32_t column) const
 bool FloorCombatData::isTouchBlocked(int32_t row, int32_t column) const
 {
     LevelSlot* slot = getSlot(row, column);
-    if (slot == nullptr) return true;
     if (slot->getDrop() != nullptr && slot->getDrop()->getType() == 7) return false;
     if (isNextToActiveEnemy(row, column)) return true;
     return !(isRevealedEmpty(row - 1, column) || isRevealedEmpty(row + 1, column) ||

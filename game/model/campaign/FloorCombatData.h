@@ -30,12 +30,12 @@ public:
 
     // Reads the floor (five int32 counts: kind-1 flags, kind-2 flags, crystals, morale, mana;
     // int32 n scrolls; int32 m enemies) and lays it out with the entrance at (row, column), the
-    // exit under an enemy. The current fight's campaign skills and scroll parameter apply. A
-    // floor without enemies, with more enemies or drops than it has tiles for, or cut short is
-    // refused (false) and the floor stays empty.
+    // exit under an enemy. The current fight's campaign skills and scroll parameter apply: the
+    // fight is installed before its floors are read. A floor without enemies, with more enemies
+    // or drops than it has tiles for, or cut short is refused (false) and the floor stays empty.
     bool generate(MISocketBuffer* buffer, int32_t row, int32_t column, bool isLast);
 
-    // Null outside the floor.
+    // Null outside the floor; a floor is asked only once it is laid out.
     LevelSlot* getSlot(int32_t row, int32_t column) const;
     // In the floor, uncovered and without enemy.
     bool isRevealedEmpty(int32_t row, int32_t column) const;

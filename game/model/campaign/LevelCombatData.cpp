@@ -192,7 +192,7 @@ bool LevelCombatData::readFight(MISocketBuffer* buffer)
             read = floor->generate(buffer, row, column, j == floors - 1);
             if (read) {
                 m_floors->addObject(floor);
-                m_totalEnemies = add32Capped(m_totalEnemies, floor->getEnemies()->count());
+                m_totalEnemies += static_cast<int32_t>(floor->getEnemies()->count());
                 places->addObjectsFromArray(floor->getAvailableSlots());
                 row = floor->getExitSlot()->getRow();
                 column = floor->getExitSlot()->getColumn();
@@ -266,7 +266,7 @@ void LevelCombatData::addStrength(int64_t delta)
 void LevelCombatData::onEnemyKilled(CampaignEnemyData* enemy)
 {
     ++m_kills;
-    if (enemy != nullptr) m_killValue = add64Capped(m_killValue, enemy->getBigParam());
+    m_killValue = add64Capped(m_killValue, enemy->getBigParam());
 }
 
 int32_t LevelCombatData::getProgressPercent() const
@@ -287,7 +287,6 @@ int32_t LevelCombatData::getStarCount() const
 
 void LevelCombatData::addLoot(Reward* reward)
 {
-    if (reward == nullptr) return;
     for (unsigned int i = 0; i < m_loot->count(); ++i) {
         auto* held = static_cast<Reward*>(m_loot->objectAtIndex(i));
         if (!sameThing(held, reward)) continue;

@@ -1,7 +1,6 @@
 #include "protocol/account/ProtocolBindEmail.h"
 
 #include "core/CCArray.h"
-#include "core/CCLog.h"
 #include "core/CCString.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/Player.h"
@@ -17,15 +16,12 @@ ProtocolBindEmail::ProtocolBindEmail(CCString* email, CCString* password)
     setCode(kCode);
     if (m_email != nullptr) m_email->retain();
     if (m_password != nullptr) m_password->retain();
-    m_account = AccountCache::sharedAccountCache()->getCurrentAccount();
-    if (m_account != nullptr) m_account->retain();
 }
 
 ProtocolBindEmail::~ProtocolBindEmail()
 {
     if (m_email != nullptr) m_email->release();
     if (m_password != nullptr) m_password->release();
-    if (m_account != nullptr) m_account->release();
     m_rewards->release();
 }
 
@@ -50,18 +46,13 @@ void ProtocolBindEmail::onSuccess()
     }
     if (!ProtocolFields::readsHeld(this, ok)) return;
     m_rewards->addObjectsFromArray(rewards);
-    AccountCache* accounts = AccountCache::sharedAccountCache();
-    if (accounts->getCurrentAccount() != m_account) {
-        CCLog("binding reply for an account that is no longer current, ignored");
-        return;
-    }
     Player* player = Player::sharedPlayer();
     player->setEmailBindCount(player->getEmailBindCount() + 1);
     player->setUsername(m_email);
     player->setPassword(m_password);
-    if (Account* account = m_account) {
-        account->setUsername(m_email);
-        account->setPassword(m_password);
-        accounts->save();
-    }
+    AccountCache* accounts = AccountCache::sharedAccountCache();
+    Account* account = accounts->getCurrentAccount();
+    account->setUsername(m_email);
+    account->setPassword(m_password);
+    accounts->save();
 }

@@ -3,7 +3,6 @@
 #include "framework/net/MIProtocolResponse.h"
 
 class CCArray;
-class Account;
 class CCString;
 
 // Binds the account to an e-mail address with a password; the address becomes the user name.
@@ -23,8 +22,6 @@ public:
     virtual CCArray* getRewards() const { return m_rewards; }
 
 private:
-    // The account that asked: a reply arriving after another account logged in changes nothing.
-    Account* m_account = nullptr;
     CCString* m_email;
     CCString* m_password;
     CCArray* m_rewards;

@@ -1,7 +1,6 @@
 #include "protocol/account/ProtocolLogin.h"
 
 #include "core/CCArray.h"
-#include "core/CCLog.h"
 #include "core/CCString.h"
 #include "data/ServerInfo.h"
 #include "data/campaign/CampaignEnemy.h"
@@ -72,7 +71,7 @@ void ProtocolLogin::encode()
     buffer->writeInt32(loginType);
     buffer->writeInt32(m_facebookLogin ? 1 : 0);
     buffer->writeInt32(m_relogin ? 1 : 0);
-    buffer->writeInt32(m_server != nullptr ? m_server->getId() : -1);
+    buffer->writeInt32(m_server->getId());
     writeCredentials(loginType);
 }
 
@@ -94,8 +93,8 @@ void ProtocolLogin::writeCredentials(int32_t loginType)
         ProtocolFields::writeString(buffer, username);
         ProtocolFields::writeString(buffer, password);
         if (m_relogin) {
-            Account* account = AccountCache::sharedAccountCache()->getCurrentAccount();
-            buffer->writeInt32(account != nullptr ? account->isGameRated() : 0);
+            // A re-login follows a login, which left its saved account current.
+            buffer->writeInt32(AccountCache::sharedAccountCache()->getCurrentAccount()->isGameRated());
         }
         return;
     }
@@ -131,14 +130,10 @@ void ProtocolLogin::onSuccess()
         platformUserId->release();
     }
     AccountCache* accounts = AccountCache::sharedAccountCache();
-    if (m_server == nullptr) {
-        CCLog("protocol %d: no server, the saved accounts stay as they were", getCode());
-    } else {
-        const bool saved = accounts->findOrAddAccount(m_server);
-        if (m_facebookLogin) accounts->getCurrentAccount()->setFacebookId(player->getFacebookId());
-        if (!saved) markEveryTipShown();
-        accounts->save();
-    }
+    const bool saved = accounts->findOrAddAccount(m_server);
+    if (m_facebookLogin) accounts->getCurrentAccount()->setFacebookId(player->getFacebookId());
+    if (!saved) markEveryTipShown();
+    accounts->save();
     m_rewards->addObjectsFromArray(rewards);
 }
 

@@ -1,6 +1,5 @@
 #include "protocol/account/ProtocolRegister.h"
 
-#include "core/CCLog.h"
 #include "core/CCString.h"
 #include "data/ServerInfo.h"
 #include "framework/Profile.h"
@@ -48,10 +47,6 @@ void ProtocolRegister::onSuccess()
     }
     Player::setSharedPlayer(player);
     player->release();
-    if (m_server == nullptr) {
-        CCLog("protocol %d: no server, the saved accounts stay as they were", getCode());
-        return;
-    }
     AccountCache* accounts = AccountCache::sharedAccountCache();
     accounts->findOrAddAccount(m_server);
     if (m_facebookLogin) accounts->getCurrentAccount()->setFacebookId(Profile::sharedProfile()->getFacebookId());

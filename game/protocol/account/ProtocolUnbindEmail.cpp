@@ -1,6 +1,5 @@
 #include "protocol/account/ProtocolUnbindEmail.h"
 
-#include "core/CCLog.h"
 #include "core/CCString.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/Player.h"
@@ -12,15 +11,12 @@ ProtocolUnbindEmail::ProtocolUnbindEmail(CCString* password) : m_password(passwo
 {
     setCode(kCode);
     if (m_password != nullptr) m_password->retain();
-    m_account = AccountCache::sharedAccountCache()->getCurrentAccount();
-    if (m_account != nullptr) m_account->retain();
 }
 
 ProtocolUnbindEmail::~ProtocolUnbindEmail()
 {
     if (m_password != nullptr) m_password->release();
     if (m_newUsername != nullptr) m_newUsername->release();
-    if (m_account != nullptr) m_account->release();
 }
 
 void ProtocolUnbindEmail::encode()
@@ -37,14 +33,8 @@ void ProtocolUnbindEmail::onSuccess()
         return;
     }
     m_newUsername = username;
-    AccountCache* accounts = AccountCache::sharedAccountCache();
-    if (accounts->getCurrentAccount() != m_account) {
-        CCLog("unbinding reply for an account that is no longer current, ignored");
-        return;
-    }
     Player::sharedPlayer()->setUsername(username);
-    if (Account* account = m_account) {
-        account->setUsername(username);
-        accounts->save();
-    }
+    AccountCache* accounts = AccountCache::sharedAccountCache();
+    accounts->getCurrentAccount()->setUsername(username);
+    accounts->save();
 }

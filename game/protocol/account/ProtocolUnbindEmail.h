@@ -2,7 +2,6 @@
 
 #include "framework/net/MIProtocolResponse.h"
 
-class Account;
 class CCString;
 
 // Removes the e-mail binding; the server gives the account a new user name.
@@ -21,8 +20,6 @@ public:
     virtual CCString* getNewUsername() const { return m_newUsername; }
 
 private:
-    // The account that asked: a reply arriving after another account logged in changes nothing.
-    Account* m_account = nullptr;
     CCString* m_password;
     CCString* m_newUsername = nullptr;
 };

@@ -22,9 +22,5 @@ void ProtocolArmyRequest::encode()
 
 void ProtocolArmyRequest::writeLocation(MISocketBuffer* buffer, TroopArmy* army)
 {
-    if (army != nullptr) {
-        army->writeLocation(buffer);
-    } else {
-        buffer->writeInt32(-1);
-    }
+    army->writeLocation(buffer);
 }

@@ -16,7 +16,7 @@ public:
 
     virtual TroopArmy* getArmy() const { return m_army; }
 
-    // The army's location; a missing army as location kind -1.
+    // The army's location.
     static void writeLocation(MISocketBuffer* buffer, TroopArmy* army);
 
 protected:

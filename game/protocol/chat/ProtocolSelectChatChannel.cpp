@@ -35,7 +35,7 @@ void ProtocolSelectChatChannel::onSuccess()
     ProtocolRead::chats(buffer, chats, false);
     if (!buffer->isOverrun()) {
         m_channelId = channelId;
-        if (m_chats != nullptr) m_chats->addObjectsFromArray(chats);
+        m_chats->addObjectsFromArray(chats);
     }
     chats->release();
 }

@@ -21,8 +21,7 @@ ProtocolBuildingLevelUp::~ProtocolBuildingLevelUp()
 void ProtocolBuildingLevelUp::encode()
 {
     MIProtocolResponse::encode();
-    Building* building = m_building != nullptr ? m_building->getBuilding() : nullptr;
-    getSendBuffer()->writeInt32(building != nullptr ? building->getId() : -1);
+    getSendBuffer()->writeInt32(m_building->getBuilding()->getId());
 }
 
 void ProtocolBuildingLevelUp::onSuccess()

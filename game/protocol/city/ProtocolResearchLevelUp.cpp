@@ -21,8 +21,7 @@ ProtocolResearchLevelUp::~ProtocolResearchLevelUp()
 void ProtocolResearchLevelUp::encode()
 {
     MIProtocolResponse::encode();
-    Research* research = m_research != nullptr ? m_research->getResearch() : nullptr;
-    getSendBuffer()->writeInt32(research != nullptr ? research->getId() : -1);
+    getSendBuffer()->writeInt32(m_research->getResearch()->getId());
 }
 
 void ProtocolResearchLevelUp::onSuccess()

@@ -35,7 +35,7 @@ void ProtocolGearUse::encode()
 {
     MIProtocolResponse::encode();
     MISocketBuffer* buffer = getSendBuffer();
-    buffer->writeInt32(m_gear != nullptr ? m_gear->getId() : -1);
+    buffer->writeInt32(m_gear->getId());
     buffer->writeInt32(m_action);
 }
 

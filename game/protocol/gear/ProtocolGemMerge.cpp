@@ -22,7 +22,7 @@ void ProtocolGemMerge::encode()
 
 void ProtocolGemMerge::onSuccess()
 {
-    Player* player = ProtocolRead::player(kCode);
+    Player* player = Player::sharedPlayer();
     if (player->readItemCount(getReceiveBuffer())) player->readItemCount(getReceiveBuffer());
 }
 
@@ -36,7 +36,6 @@ Item* ProtocolGemMerge::getResultItem() const
     ItemCache* cache = ItemCache::sharedItemCache();
     Item* gem = cache->getItem(m_gemItemId);
     CCArray* items = cache->getItems();
-    if (gem == nullptr || items == nullptr) return nullptr;
     // A gem keeps its level in the duration value.
     for (unsigned int i = 0; i < items->count(); ++i) {
         auto* item = static_cast<Item*>(items->objectAtIndex(i));

@@ -45,7 +45,7 @@ void ProtocolGemShopPurchase::encode()
 void ProtocolGemShopPurchase::onSuccess()
 {
     MISocketBuffer* buffer = getReceiveBuffer();
-    Player* player = ProtocolRead::player(kCode);
+    Player* player = Player::sharedPlayer();
     int32_t relation = 0;
     if (!readHead(buffer, player, relation)) return;
     const bool newOffers = ModelRead::boolean(buffer);
@@ -67,7 +67,7 @@ void ProtocolGemShopPurchase::onFailure()
         getErrorCode() != ProtocolFields::kErrorNotEnough)
         return;
     MISocketBuffer* buffer = getReceiveBuffer();
-    Player* player = ProtocolRead::player(kCode);
+    Player* player = Player::sharedPlayer();
     int32_t relation = 0;
     if (!readHead(buffer, player, relation)) return;
     auto* state = new GemShopItemData();

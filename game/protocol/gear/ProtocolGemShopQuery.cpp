@@ -7,7 +7,7 @@
 void ProtocolGemShopQuery::onSuccess()
 {
     MISocketBuffer* buffer = getReceiveBuffer();
-    Player* player = ProtocolRead::player(kCode);
+    Player* player = Player::sharedPlayer();
     if (player->readPropertyUpdate(buffer) == -1) return;
     if (!ProtocolRead::gemShop(buffer, player) && !buffer->isOverrun()) markMalformed();
 }

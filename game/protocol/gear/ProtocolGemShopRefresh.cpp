@@ -8,7 +8,7 @@
 void ProtocolGemShopRefresh::onSuccess()
 {
     MISocketBuffer* buffer = getReceiveBuffer();
-    Player* player = ProtocolRead::player(kCode);
+    Player* player = Player::sharedPlayer();
     if (player->readPropertyUpdate(buffer) == -1 || player->readPropertyUpdate(buffer) == -1) return;
     if (!ProtocolRead::gemShop(buffer, player) && !buffer->isOverrun()) markMalformed();
 }
@@ -16,5 +16,5 @@ void ProtocolGemShopRefresh::onSuccess()
 void ProtocolGemShopRefresh::onFailure()
 {
     if (getErrorCode() == ProtocolFields::kErrorNotEnough)
-        ProtocolRead::player(kCode)->readPropertyUpdate(getReceiveBuffer());
+        Player::sharedPlayer()->readPropertyUpdate(getReceiveBuffer());
 }

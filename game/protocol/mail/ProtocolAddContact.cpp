@@ -5,7 +5,6 @@
 void ProtocolAddContact::onSuccess()
 {
     Player* self = Player::sharedPlayer();
-    if (getPlayer() == nullptr) return;
     // A friend is never blocked at the same time.
     if (getContactKind() == 1) {
         self->removeBlocked(getPlayer()->getPlayerId());

@@ -31,7 +31,7 @@ void ProtocolClaimMailReward::setNoticeGroup(NoticeGroup* group)
 void ProtocolClaimMailReward::encode()
 {
     MIProtocolResponse::encode();
-    getSendBuffer()->writeInt64(m_mail != nullptr ? m_mail->getMailId() : -1);
+    getSendBuffer()->writeInt64(m_mail->getMailId());
 }
 
 void ProtocolClaimMailReward::onSuccess()

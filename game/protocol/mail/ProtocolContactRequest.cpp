@@ -19,6 +19,6 @@ void ProtocolContactRequest::encode()
 {
     MIProtocolResponse::encode();
     MISocketBuffer* buffer = getSendBuffer();
-    buffer->writeInt64(m_player != nullptr ? m_player->getPlayerId() : -1);
+    buffer->writeInt64(m_player->getPlayerId());
     buffer->writeInt32(m_kind);
 }

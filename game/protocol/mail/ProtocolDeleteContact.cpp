@@ -6,6 +6,6 @@ void ProtocolDeleteContact::onSuccess()
 {
     Player* self = Player::sharedPlayer();
     // Friends are not kept locally; only the blocked list is.
-    if (getPlayer() == nullptr || getContactKind() != 0) return;
+    if (getContactKind() != 0) return;
     self->removeBlocked(getPlayer()->getPlayerId());
 }

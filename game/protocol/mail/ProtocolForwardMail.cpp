@@ -27,7 +27,7 @@ void ProtocolForwardMail::encode()
     MIProtocolResponse::encode();
     MISocketBuffer* buffer = getSendBuffer();
     buffer->writeInt32(m_box);
-    buffer->writeInt64(m_mail != nullptr ? m_mail->getMailId() : -1);
-    buffer->writeInt64(m_recipient != nullptr ? m_recipient->getPlayerId() : -1);
+    buffer->writeInt64(m_mail->getMailId());
+    buffer->writeInt64(m_recipient->getPlayerId());
     ProtocolFields::writeString(buffer, m_note);
 }

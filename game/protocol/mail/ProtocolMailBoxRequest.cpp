@@ -20,5 +20,5 @@ void ProtocolMailBoxRequest::encode()
     MIProtocolResponse::encode();
     MISocketBuffer* buffer = getSendBuffer();
     buffer->writeInt32(m_box);
-    buffer->writeInt64(m_mail != nullptr ? m_mail->getMailId() : -1);
+    buffer->writeInt64(m_mail->getMailId());
 }

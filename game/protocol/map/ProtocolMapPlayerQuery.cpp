@@ -1,6 +1,5 @@
 #include "protocol/map/ProtocolMapPlayerQuery.h"
 
-#include "core/CCLog.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/Player.h"
 #include "model/map/WorldMapItem.h"
@@ -23,17 +22,10 @@ ProtocolMapPlayerQuery::~ProtocolMapPlayerQuery()
 void ProtocolMapPlayerQuery::encode()
 {
     MIProtocolResponse::encode();
-    getSendBuffer()->writeInt64(m_owner != nullptr ? m_owner->getPlayerId() : -1);
+    getSendBuffer()->writeInt64(m_owner->getPlayerId());
 }
 
 void ProtocolMapPlayerQuery::onSuccess()
 {
-    Player* owner = m_owner;
-    if (owner == nullptr) {
-        // Without an owner the summary is read past and dropped.
-        CCLog("protocol %d: no owner to refresh", getCode());
-        owner = Player::create();
-        owner->autorelease();
-    }
-    ProtocolFields::readsHeld(this, owner->readMapPlayerSummary(getReceiveBuffer()));
+    ProtocolFields::readsHeld(this, m_owner->readMapPlayerSummary(getReceiveBuffer()));
 }

@@ -18,11 +18,10 @@ ProtocolPendingOrderCancel::~ProtocolPendingOrderCancel()
 void ProtocolPendingOrderCancel::encode()
 {
     MIProtocolResponse::encode();
-    getSendBuffer()->writeInt32(m_order != nullptr ? m_order->getOrderId() : -1);
+    getSendBuffer()->writeInt32(m_order->getOrderId());
 }
 
 void ProtocolPendingOrderCancel::onSuccess()
 {
-    Player* player = Player::sharedPlayer();
-    if (m_order != nullptr) player->removePendingOrder(m_order->getOrderId());
+    Player::sharedPlayer()->removePendingOrder(m_order->getOrderId());
 }

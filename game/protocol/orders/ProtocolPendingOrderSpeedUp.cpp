@@ -26,23 +26,20 @@ ProtocolPendingOrderSpeedUp::~ProtocolPendingOrderSpeedUp()
 void ProtocolPendingOrderSpeedUp::encode()
 {
     MIProtocolResponse::encode();
-    getSendBuffer()->writeInt32(m_order != nullptr ? m_order->getOrderId() : -1);
+    getSendBuffer()->writeInt32(m_order->getOrderId());
     getSendBuffer()->writeInt32(m_shopItem != nullptr ? m_shopItem->getId() : -1);
 }
 
 PendingOrder* ProtocolPendingOrderSpeedUp::findHeldOrder() const
 {
-    Player* player = Player::sharedPlayer();
-    if (m_order == nullptr) return nullptr;
-    return player->getPendingOrder(m_order->getOrderId());
+    return Player::sharedPlayer()->getPendingOrder(m_order->getOrderId());
 }
 
 bool ProtocolPendingOrderSpeedUp::readOrderState(MISocketBuffer* buffer, PendingOrder* held, bool apply)
 {
     if (held == nullptr) {
         if (apply)
-            CCLog("protocol %d: order %d is no longer held", getCode(),
-                  m_order != nullptr ? m_order->getOrderId() : -1);
+            CCLog("protocol %d: order %d is no longer held", getCode(), m_order->getOrderId());
         return true;
     }
     const int32_t type = buffer->readInt32();
@@ -60,7 +57,7 @@ bool ProtocolPendingOrderSpeedUp::readOrderState(MISocketBuffer* buffer, Pending
     }
     if (!held->readFromBuffer(buffer)) return false;
     // A screen may have sent a copy of the player's order; it shows the new state too.
-    if (m_order != nullptr && m_order != held) m_order->copyFrom(held);
+    if (m_order != held) m_order->copyFrom(held);
     return true;
 }
 

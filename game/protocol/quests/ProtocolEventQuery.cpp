@@ -47,5 +47,5 @@ void ProtocolEventQuery::onSuccess()
         if (!buffer->isOverrun()) markMalformed();
         return;
     }
-    ProtocolRead::player(kCode)->setEventFlag(false);
+    Player::sharedPlayer()->setEventFlag(false);
 }

@@ -26,7 +26,7 @@ void ProtocolEventReward::encode()
 
 bool ProtocolEventReward::readStatus(MISocketBuffer* buffer)
 {
-    return ProtocolRead::player(kCode)->readEventStatus(buffer) && ProtocolRead::events(buffer, m_events);
+    return Player::sharedPlayer()->readEventStatus(buffer) && ProtocolRead::events(buffer, m_events);
 }
 
 void ProtocolEventReward::onSuccess()

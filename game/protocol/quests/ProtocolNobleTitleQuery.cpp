@@ -12,7 +12,7 @@ void ProtocolNobleTitleQuery::onSuccess()
     const int32_t beCaptured = buffer->readInt32();
     const int32_t beExecuted = buffer->readInt32();
     if (buffer->isOverrun()) return;
-    Player* player = ProtocolRead::player(kCode);
+    Player* player = Player::sharedPlayer();
     player->setHeroCaptureCount(captured);
     player->setHeroExecuteCount(executed);
     player->setHeroBeCapturedCount(beCaptured);

@@ -37,7 +37,7 @@ void ProtocolQuestComplete::encode()
 
 bool ProtocolQuestComplete::readStatus(MISocketBuffer* buffer)
 {
-    if (!ProtocolRead::questStatus(buffer, ProtocolRead::player(kCode))) return false;
+    if (!ProtocolRead::questStatus(buffer, Player::sharedPlayer())) return false;
     return m_refreshList == 0 || ProtocolRead::quests(buffer, m_quests);
 }
 

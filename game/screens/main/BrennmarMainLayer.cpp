@@ -160,8 +160,8 @@ bool BrennmarMainLayer::handleMessageResult(int buttonTag, int messageTag, CCObj
         return true;
     case kOpenShopTag:
         if (buttonTag == kOkButton) {
-            auto* type = dynamic_cast<CCInteger*>(userData);
-            ShopGroup* group = type != nullptr ? Shop::sharedShop()->getShopGroup(type->getValue()) : nullptr;
+            // The group type that showNotEnoughPrompt passed; a served shop.xml may lack the group.
+            ShopGroup* group = Shop::sharedShop()->getShopGroup(static_cast<CCInteger*>(userData)->getValue());
             if (MIPopupLayer* popup = group != nullptr ? createPurchasePopup(group, 1) : nullptr) showPopup(popup);
         }
         return true;
@@ -230,8 +230,9 @@ void BrennmarMainLayer::handleLoginReply(MIProtocol* protocol, bool& handled)
             case ErrorCode::kMissing:
                 if (Profile::sharedProfile()->isOwnAccountLogin()) {
                     showBox(getString("account_not_exist"), 0, nullptr, kNoAnswerTag);
-                } else if (ServerInfo* server = login->getServerInfo()) {
+                } else {
                     // A channel-platform account new to this server is registered at once.
+                    ServerInfo* server = login->getServerInfo();
                     MISocket::sharedSocket()->connect(server->getIp()->getCString(), server->getPort(), true);
                     MI::sharedMI()->sendProtocol(new ProtocolRegister(server, false), true);
                 }
@@ -244,7 +245,7 @@ void BrennmarMainLayer::handleLoginReply(MIProtocol* protocol, bool& handled)
         }
     } else {
         m_reconnectDelay = 0;
-        if (login->isRelogin() && login->getRewards() != nullptr && login->getRewards()->count() > 0) {
+        if (login->isRelogin() && login->getRewards()->count() > 0) {
             ScreenSeams::showRewardPopup(login->getRewards());
         }
     }

@@ -19,7 +19,10 @@
 #include "model/campaign/LevelData.h"
 #include "model/campaign/LevelSlot.h"
 #include "model/campaign/LevelSlotDrop.h"
+#include "data/items/Item.h"
+#include "data/items/ItemCache.h"
 #include "model/rewards/Reward.h"
+#include "model/rewards/RewardItem.h"
 #include "model/rewards/RewardResource.h"
 
 namespace {
@@ -123,8 +126,10 @@ protected:
         for (int32_t i = 1; i <= 7; ++i) w.i32(i);
         return w.i64(1000).i64(77).i32(5).add(skills).add(rewards).add(floors);
     }
+    // A floor read as the fight's reply reads it: with a fight installed (an empty one if none).
     FloorCombatData* generate(const Wire& record, int32_t row, int32_t column, bool isLast, bool expectRead = true)
     {
+        if (LevelCombatData::sharedLevelCombatData() == nullptr) installFight(Wire());
         FloorCombatData* floor = FloorCombatData::create();
         MISocketBuffer* buffer = record.buffer();
         EXPECT_EQ(floor->generate(buffer, row, column, isLast), expectRead);
@@ -267,18 +272,19 @@ TEST_F(CampaignCombatTest, FloorsThatCannotBeLaidOutAreRefused)
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
         FloorCombatData* floor = generate(c.record, 0, 0, false, false);
-        EXPECT_EQ(floor->getSlot(0, 0), nullptr);
+        EXPECT_EQ(floor->getAvailableSlots()->count(), 0u);
         EXPECT_EQ(floor->getEnemies()->count(), 0u);
         EXPECT_EQ(floor->getExitSlot(), nullptr);
         floor->release();
     }
     const Wire valid = floorRecord(1, 2, 1);
     for (size_t cut = 0; cut < valid.size(); ++cut) {
-        FloorCombatData* floor = FloorCombatData::create();
+        FloorCombatData* floor = generate(valid, 0, 0, false, true);
         MISocketBuffer* buffer = valid.buffer(cut);
         EXPECT_FALSE(floor->generate(buffer, 0, 0, false));
         buffer->release();
-        EXPECT_EQ(floor->getSlot(0, 0), nullptr);
+        EXPECT_EQ(floor->getAvailableSlots()->count(), 0u);
+        EXPECT_EQ(floor->getEntranceSlot(), nullptr);
         floor->release();
     }
 }
@@ -338,6 +344,17 @@ TEST_F(CampaignCombatTest, TouchesNeedAnOpenOrthogonalNeighbourAndNoAwakeEnemyBe
     floor->decreaseAllBlocks();
     EXPECT_FALSE(floor->getSlot(2, 3)->isBlocked());
     blocker->release();
+    // A block value from the server's enemy record as large as it goes: two blocks on one tile
+    // stop at the int32 end and do not wrap to a free tile.
+    auto* huge = new CampaignEnemySkillData();
+    buffer = Wire().i32(7).i32(0).i32(0x7fffffff).buffer();
+    ASSERT_TRUE(huge->readFromBuffer(buffer));
+    buffer->release();
+    floor->blockSlot(2, 3, huge);
+    floor->blockSlot(2, 3, huge);
+    EXPECT_EQ(floor->getSlot(2, 3)->getBlockCount(), 0x7fffffff);
+    EXPECT_TRUE(floor->getSlot(2, 3)->isBlocked());
+    huge->release();
 
     floor->setSelectedSlot(2, 3);
     EXPECT_EQ(floor->getSelectedSlot(), floor->getSlot(2, 3));
@@ -480,6 +497,19 @@ TEST_F(CampaignCombatTest, LootOfTheSameThingIsAddedUp)
     ten->release();
     five->release();
     ore->release();
+
+    // Item amounts of the server's loot records as large as they go stop at the int32 end.
+    Item* item = ItemCache::sharedItemCache()->getItem(100);
+    ASSERT_NE(item, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        auto* most = new RewardItem();
+        most->setItem(item);
+        most->setItemAmount(0x7fffffff);
+        fight->addLoot(most);
+        most->release();
+    }
+    ASSERT_EQ(fight->getLoot()->count(), 3u);
+    EXPECT_EQ(static_cast<Reward*>(fight->getLoot()->objectAtIndex(2))->getAmount(), 0x7fffffff);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/CCDictionary.h"
 #include "core/CCString.h"
 #include "data/ServerInfo.h"
+#include "data/features/FeatureUnlockCache.h"
 #include "data/heroes/HeroSkill.h"
 #include "data/heroes/HeroSkillData.h"
 #include "framework/Profile.h"
@@ -41,6 +42,7 @@
 #include "protocol/items/ProtocolQueryPurchase.h"
 #include "protocol/items/ProtocolRestorePurchase.h"
 #include "protocol/items/ProtocolUseItem.h"
+#include "support/CurrentAccount.h"
 
 namespace {
 
@@ -80,6 +82,20 @@ protected:
         hero->release();
     }
     ~AccountMessagesTest() override { Profile::purgeSharedProfile(); }
+
+    // The saved account a login leaves current, for the requests that follow one; taken back,
+    // with any a login made current meanwhile, at the end of the scope.
+    struct HeldAccount
+    {
+        HeldAccount() : given(giveAccount()) { given->retain(); }
+        ~HeldAccount()
+        {
+            dropAccount();
+            AccountCache::sharedAccountCache()->getAccounts()->removeObject(given);
+            given->release();
+        }
+        Account* given;
+    };
 
     static ServerInfo* server(int32_t id)
     {
@@ -283,6 +299,18 @@ TEST_F(AccountMessagesTest, ALoginMarksEveryTipShownOnlyForAnAccountNewOnThisDev
     EXPECT_TRUE(shownTips().empty());
     EXPECT_STREQ(saved->getPassword()->getCString(), "pw-d");
     login->release();
+
+    // A downloaded feature_unlock.xml that fails at its root leaves no tip groups (the start-up
+    // goes on past it): the other tips are still marked for the next new account.
+    data.bundle.download("feature_unlock.xml", "<feature_unlock/>");
+    EXPECT_EQ(FeatureUnlockCache::sharedFeatureUnlockCache()->load(), 0);
+    ASSERT_EQ(FeatureUnlockCache::sharedFeatureUnlockCache()->getFeatureTipGroups(), nullptr);
+    login = new ProtocolLogin(server(2), false, false);
+    deliverReply(login, playerRecord(79, "1#erin", "pw-e"));
+    ASSERT_EQ(login->getResult(), 0);
+    for (int32_t group = 1; group <= 6; ++group) expected.erase(group);
+    EXPECT_EQ(shownTips(), expected);
+    login->release();
 }
 
 TEST_F(AccountMessagesTest, PlatformUserIdsArriveWithTheLoginOfType2AndTheMissingAccountOf2And8)
@@ -480,6 +508,8 @@ TEST_F(AccountMessagesTest, HeroSkillLevelUpAddsOneEntryOnceAndFailuresFixTheMod
 TEST_F(AccountMessagesTest, AReplyThatRunsPastItsPayloadIsAFailureAndChangesNothingAfterTheCut)
 {
     ASSERT_FALSE(data.failed);
+    // The binding replies change the saved account the login left current.
+    const HeldAccount held;
     struct Case
     {
         const char* name;
@@ -746,6 +776,8 @@ TEST_F(AccountMessagesTest, ARecordOfAnUnknownKindIsAFailureThatAppliesNothingAf
 TEST_F(AccountMessagesTest, NoSecretOrPayloadReachesTheLog)
 {
     ASSERT_FALSE(data.failed);
+    // The re-login and the binding below follow a login.
+    const HeldAccount held;
     CapturedLog log;
     Profile::sharedProfile()->setLoginType(3);
     auto* login = new ProtocolLogin(server(1), false, true);

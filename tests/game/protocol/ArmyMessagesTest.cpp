@@ -71,10 +71,6 @@ TEST_F(ArmyMessagesTest, ArmiesOfEveryLocationKindAreSentBackByTheirPlace)
         }
     }
     list->release();
-
-    auto* missing = new ProtocolArmyReturn(nullptr);
-    EXPECT_EQ(encodedBytes(missing), expectedRequest(40653, Wire().i32(-1)));
-    missing->release();
 }
 
 TEST_F(ArmyMessagesTest, TheArmyBadgeIsTheSumOfBothTabsWhicheverWasAsked)

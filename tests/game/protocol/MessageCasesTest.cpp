@@ -8,6 +8,7 @@
 #include "game/protocol/ProtocolTestSupport.h"
 #include "model/campaign/LevelCombatData.h"
 #include "model/casino/Blackjack.h"
+#include "support/CurrentAccount.h"
 
 namespace {
 
@@ -17,11 +18,15 @@ namespace {
 class MessageCasesTest : public ModelTest
 {
 protected:
+    ~MessageCasesTest() override { dropAccount(); }
+
     void run(const Wire& payload)
     {
         for (const MessageCase& c : messageCases()) {
             for (size_t cut = 0; cut <= payload.size(); ++cut) {
                 installPlayer();
+                // The saved account a login leaves current.
+                if (AccountCache::sharedAccountCache()->getCurrentAccount() == nullptr) giveAccount();
                 MIProtocol* request = c.make();
                 ASSERT_NE(request, nullptr) << c.code;
                 // The socket tells requests, pushes and its stop marker apart by this kind.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -332,6 +333,16 @@ TEST_F(BrennmarMainLayerTest, TheNotEnoughPromptTellsOrOffersTheShop)
     });
     EXPECT_TRUE(screen->handleMessageResult(1001, BrennmarMainLayer::kOpenShopTag, CCInteger::create(0)));
     EXPECT_EQ(opened, 0);
+    // A served shop.xml without the gold group: the answer opens nothing.
+    std::string shop = SampleBundle::sampleFile("shop.xml");
+    const size_t first = shop.find("<shop_group");
+    shop.erase(first, shop.find("</shop_group>") + std::strlen("</shop_group>") - first);
+    folders.resources.write("shop.xml", shop);
+    ASSERT_EQ(Shop::sharedShop()->load(), 1);
+    ASSERT_EQ(Shop::sharedShop()->getShopGroup(0), nullptr);
+    opened = -1;
+    EXPECT_TRUE(screen->handleMessageResult(1001, BrennmarMainLayer::kOpenShopTag, CCInteger::create(0)));
+    EXPECT_EQ(opened, -1);
     ScreenSeams::setPopup("PurchasePopupLayer", nullptr);
 
     // After more purchases than the price list has, the last price is asked.

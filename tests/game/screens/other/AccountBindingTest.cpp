@@ -163,22 +163,6 @@ TEST_F(AccountBindingTest, ABindingReplyUpdatesTheAccountFileAndTheOptionsShowTh
     EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
 
-TEST_F(AccountBindingTest, AReplyForAnAccountNoLongerCurrentChangesNoAccount)
-{
-    const size_t before = server.frames().size();
-    ScreenActions::send(new ProtocolBindEmail(CCString::create("ada@example.com"), CCString::create("secret1")));
-    const LoopbackServer::Frame bind = nextFrame(before);
-    Account* other = Account::create();
-    other->setUsername(CCString::create("guest9"));
-    AccountCache::sharedAccountCache()->getAccounts()->addObject(other);
-    AccountCache::sharedAccountCache()->setCurrentAccount(other);
-    player()->setUsername(CCString::create("guest9"));
-    answer(bind, Wire().i32(0));
-    EXPECT_STREQ(other->getUsername()->getCString(), "guest9");
-    EXPECT_STREQ(account->getUsername()->getCString(), "guest7");
-    EXPECT_STREQ(player()->getUsername()->getCString(), "guest9");
-}
-
 TEST_F(AccountBindingTest, TheUnbindFieldTakesThePasswordLimitEvenOfZero)
 {
     player()->setUsername(CCString::create("ada@example.com"));
