@@ -52,14 +52,6 @@ bool failed()
     return false;
 }
 
-// The upgrade chance the current player's effects grant, less the upgrades it used.
-int64_t remainingTroopSizeUpgrades()
-{
-    constexpr int32_t kTroopSizeUpgradeChance = 45;
-    Player* player = Player::sharedPlayer();
-    return player->getEffectValue(kTroopSizeUpgradeChance, 1) - player->getTroopSizeUpgrades();
-}
-
 }  // namespace
 
 Item::~Item()
@@ -107,7 +99,7 @@ const char* Item::getDescription() const
             filled = safeFormat(description, static_cast<long long>(m_param));
             break;
         case kTypeTroopSize:
-            filled = safeFormat(description, static_cast<double>(remainingTroopSizeUpgrades()) / 10.0);
+            filled = safeFormat(description, static_cast<double>(Player::sharedPlayer()->getRemainingTroopSizeUpgrades()) / 10.0);
             break;
         case kTypeGem:
             filled = safeFormat(description, static_cast<double>(m_subParam) / 10.0);
@@ -126,7 +118,7 @@ const char* Item::getBriefText() const
 const char* Item::getDescriptionWithObtainText() const
 {
     const char* description = getDescription();
-    if (m_obtainText == nullptr || m_obtainText->length() == 0) return description;
+    if (m_obtainText->length() == 0) return description;
     const std::string whole =
         std::string(description) + "\n" + getString("obtain_method") + ":\n" + text(m_obtainText);
     return safeFormatCreate(whole)->getCString();
