@@ -72,7 +72,7 @@ bool Building::initWithXml(const TiXmlElement* element)
 
 const char* Building::getImageName() const
 {
-    return m_image != nullptr ? m_image->getCString() : "";
+    return m_image->getCString();
 }
 
 CCSize Building::getRelativeImageSize(CCNode* parent) const

@@ -27,11 +27,6 @@ const char* const kCategoryNames[Item::kCategoryCount] = {"war",     "resource",
 const char* const kCategoryKeys[Item::kCategoryCount] = {"war",     "resource", "build", "accelerate",
                                                          "special", "gem",      "chest"};
 
-const char* text(const CCString* string)
-{
-    return string != nullptr ? string->getCString() : "";
-}
-
 // A new string of the attribute, or null when it is absent.
 CCString* copyAttribute(const TiXmlElement* element, const char* name)
 {
@@ -92,7 +87,7 @@ bool Item::initWithXml(const TiXmlElement* element)
 
 const char* Item::getDescription() const
 {
-    const char* description = text(m_description);
+    const char* description = m_description->getCString();
     std::string filled;
     switch (m_type) {
         case kTypeGearCraft:
@@ -120,7 +115,7 @@ const char* Item::getDescriptionWithObtainText() const
     const char* description = getDescription();
     if (m_obtainText->length() == 0) return description;
     const std::string whole =
-        std::string(description) + "\n" + getString("obtain_method") + ":\n" + text(m_obtainText);
+        std::string(description) + "\n" + getString("obtain_method") + ":\n" + m_obtainText->getCString();
     return safeFormatCreate(whole)->getCString();
 }
 
@@ -131,7 +126,6 @@ const char* Item::getCategoryName(int32_t category)
 
 int32_t Item::typeFromName(const char* name)
 {
-    if (name == nullptr) return -1;
     for (int32_t type = 0; type < kTypeCount; ++type) {
         if (std::strcmp(name, kTypeNames[type]) == 0) return type;
     }
@@ -141,7 +135,6 @@ int32_t Item::typeFromName(const char* name)
 
 int32_t Item::categoryFromName(const char* name)
 {
-    if (name == nullptr) return -1;
     for (int32_t category = 0; category < kCategoryCount; ++category) {
         if (std::strcmp(name, kCategoryNames[category]) == 0) return category;
     }
