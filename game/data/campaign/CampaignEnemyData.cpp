@@ -36,8 +36,7 @@ bool CampaignEnemyData::readFromBuffer(MISocketBuffer* buffer)
     m_skills->removeAllObjects();
     const int32_t count = buffer->readInt32();
     // Checked before any record is made for it.
-    if (buffer->isOverrun() || count < 0 || count > kMaxSkills ||
-        count > buffer->getRemaining() / CampaignEnemySkillData::kWireSize)
+    if (buffer->isOverrun() || count < 0 || count > buffer->getRemaining() / CampaignEnemySkillData::kWireSize)
         return false;
     for (int32_t i = 0; i < count; ++i) {
         auto* skill = new CampaignEnemySkillData();

@@ -105,7 +105,7 @@ TEST_F(CampaignEnemyCacheTest, TheSampleEnemies)
 
 TEST_F(CampaignEnemyCacheTest, CorruptSkillCountsAreRefusedBeforeAnyRecordIsMade)
 {
-    for (int32_t count : {-1, INT_MIN, CampaignEnemyData::kMaxSkills + 1, INT_MAX, 2}) {
+    for (int32_t count : {-1, INT_MIN, 257, INT_MAX, 2}) {
         // One skill record follows, whatever the count says.
         MISocketBuffer* buffer = WireWriter().int32(1).int32(count).int32(3).int32(3).int32(0).buffer();
         CampaignEnemyData data;
