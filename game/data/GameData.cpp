@@ -138,7 +138,6 @@ public:
         // Counted before anything is allocated for it.
         const long pieces = 1 + std::count(value, value + std::strlen(value), ',');
         if (pieces > GameData::kMaxListLength || pieces < minimum) {
-            CCLog("bad list length of %s: %ld", name, pieces);
             m_ok = false;
             return;
         }
@@ -162,10 +161,7 @@ private:
     {
         if (!m_ok) return nullptr;
         const char* value = m_root->Attribute(name);
-        if (value == nullptr) {
-            CCLog("missing gamedata attribute: %s", name);
-            m_ok = false;
-        }
+        if (value == nullptr) m_ok = false;
         return value;
     }
 
@@ -273,10 +269,8 @@ bool readConstants(const TiXmlElement* root, GameData::Constants* c)
     r.number("alliance_description_length_max", &c->allianceDescriptionLengthMax);
     r.number("alliance_chancellor_max", &c->allianceChancellorMax);
     r.number("alliance_gift_level_max", &c->allianceGiftLevelMax);
-    if (r.ok() && (c->allianceGiftLevelMax < 0 || c->allianceGiftLevelMax > GameData::kMaxGiftLevels)) {
-        CCLog("bad alliance_gift_level_max: %d", c->allianceGiftLevelMax);
-        r.fail();
-    }
+    // The table gets one entry per level: a count from the file is bounded before it is allocated.
+    if (r.ok() && (c->allianceGiftLevelMax < 0 || c->allianceGiftLevelMax > GameData::kMaxGiftLevels)) r.fail();
     r.number("alliance_gift_exp_factor", &c->allianceGiftExpFactor);
     if (r.ok()) buildGiftTable(c);
     r.list("alliance_exp_max", &c->allianceExpMax);
@@ -297,7 +291,7 @@ bool readConstants(const TiXmlElement* root, GameData::Constants* c)
     return true;
 }
 
-// The texts of seconds, minutes, hours and days filled with the whole count.
+// The texts of seconds, minutes, hours and days filled with the whole count, taken as a 32-bit int.
 const char* formatDuration(int64_t d, const char* const texts[4])
 {
     int index = 3;
@@ -312,7 +306,7 @@ const char* formatDuration(int64_t d, const char* const texts[4])
         index = 2;
         divisor = 3600000;
     }
-    const int value = saturate(d / divisor);
+    const auto value = static_cast<int32_t>(d / divisor);
     return safeFormatString(texts[index], value)->getCString();
 }
 

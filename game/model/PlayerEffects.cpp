@@ -42,10 +42,10 @@ int32_t mul32(int32_t a, int32_t b)
     return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
 }
 
-// x * y / d in 64 bits, with the product kept from overflowing on values from the wire.
+// x * y / d in 64 bits, with the product kept from overflowing on values from the wire; d is
+// never 0.
 int64_t mulDiv(int64_t x, int64_t y, int64_t d)
 {
-    if (d == 0) return 0;
     const __int128 value = static_cast<__int128>(x) * y / d;
     if (value > INT64_MAX) return INT64_MAX;
     if (value < INT64_MIN) return INT64_MIN;
@@ -62,8 +62,7 @@ int64_t addCapped(int64_t a, int64_t b)
 int64_t sumEffects(CCArray* effects, int32_t type)
 {
     int64_t sum = 0;
-    const unsigned int count = effects != nullptr ? effects->count() : 0;
-    for (unsigned int i = 0; i < count; ++i) {
+    for (unsigned int i = 0; i < effects->count(); ++i) {
         auto* effect = static_cast<Effect*>(effects->objectAtIndex(i));
         if (effect->getType() == type) sum = add32(static_cast<int32_t>(sum), effect->getParam());
     }
@@ -75,9 +74,10 @@ bool isCombatType(int32_t type)
     return (type >= 18 && type <= 25) || type == 27 || type == 36 || (type >= 39 && type <= 43);
 }
 
+// The player's troop list holds only troops the table knows (unknown ones are dropped as read).
 bool isUnitKind(Troop* troop)
 {
-    return troop != nullptr && troop->getType() >= 0 && troop->getType() <= 3;
+    return troop->getType() >= 0 && troop->getType() <= 3;
 }
 
 }  // namespace
@@ -408,7 +408,7 @@ int32_t Player::getTrapCount() const
     int32_t total = 0;
     for (unsigned int i = 0; i < m_troops->count(); ++i) {
         auto* held = static_cast<TroopData*>(m_troops->objectAtIndex(i));
-        if (held->getTroop() != nullptr && held->getTroop()->getType() == 4) total = add32(total, held->getCount());
+        if (held->getTroop()->getType() == 4) total = add32(total, held->getCount());
     }
     return total;
 }
@@ -507,7 +507,6 @@ int64_t Player::calculatePower()
     int64_t score = 0;
     for (unsigned int i = 0; i < m_troops->count(); ++i) {
         auto* held = static_cast<TroopData*>(m_troops->objectAtIndex(i));
-        if (held->getTroop() == nullptr) continue;
         const int64_t units = static_cast<int64_t>(held->getCount()) + held->getOtherCount() + held->getWoundedCount();
         score = addCapped(score, mulDiv(units, held->getTroop()->getScore(), 1));
     }

@@ -36,8 +36,7 @@ bool CampaignEnemyData::readFromBuffer(MISocketBuffer* buffer)
     m_skills->removeAllObjects();
     const int32_t count = buffer->readInt32();
     // Checked before any record is made for it.
-    if (buffer->isOverrun() || count < 0 || count > kMaxSkills ||
-        count > buffer->getRemaining() / CampaignEnemySkillData::kWireSize)
+    if (buffer->isOverrun() || count < 0 || count > buffer->getRemaining() / CampaignEnemySkillData::kWireSize)
         return false;
     for (int32_t i = 0; i < count; ++i) {
         auto* skill = new CampaignEnemySkillData();
@@ -121,16 +120,13 @@ void CampaignEnemyData::finishState()
 void CampaignEnemyData::addMark(int32_t n)
 {
     if (n < 0 && m_marks < 1) return;
-    int32_t marks = 0;
-    if (__builtin_add_overflow(m_marks, n, &marks)) return;
-    m_marks = marks;
+    m_marks += n;
 }
 
 bool CampaignEnemyData::isLastEnemyOfLevel(int32_t floorIndex, int32_t floorCount,
                                            CCArray* floorEnemies) const
 {
-    if (floorEnemies == nullptr || floorIndex + 1 != floorCount || floorEnemies->count() == 0) return false;
-    return floorEnemies->lastObject() == this;
+    return floorIndex + 1 == floorCount && floorEnemies->lastObject() == this;
 }
 
 const char* CampaignEnemyData::getSkillThumbnail() const
@@ -138,11 +134,11 @@ const char* CampaignEnemyData::getSkillThumbnail() const
     for (unsigned int i = 0; i < m_skills->count(); ++i) {
         auto* data = static_cast<CampaignEnemySkillData*>(m_skills->objectAtIndex(i));
         CampaignEnemySkill* skill = data->getSkill();
-        if (skill == nullptr || skill->getThumbnail() == nullptr) continue;
+        if (skill == nullptr) continue;
         const char* thumbnail = skill->getThumbnail()->getCString();
-        if (*thumbnail == '\0') continue;
-        if (data->getSkillId() == 1 && data->getCountdown() <= 0) continue;
-        return thumbnail;
+        // Skill 1 shows by its countdown, whatever its picture; the others by having one.
+        const bool shows = data->getSkillId() == 1 ? data->getCountdown() > 0 : *thumbnail != '\0';
+        if (shows) return thumbnail;
     }
     return nullptr;
 }

@@ -15,15 +15,14 @@ class CampaignEnemyData : public CCObject
 {
 public:
     // More skills than this on one enemy is refused as corrupt.
-    static constexpr int32_t kMaxSkills = 256;
 
     CampaignEnemyData();
     ~CampaignEnemyData() override;
 
     // int32 enemy id, int32 skill count n, n enemy skill records, int64 health (also the maximum),
     // int32 status counter, int32 param, int64 big param. An id the enemy table does not hold
-    // leaves no kind. False when the buffer ran out or n is negative, above kMaxSkills or more
-    // than the bytes left hold; no skill is then kept.
+    // leaves no kind. False when the buffer ran out or n is negative or more than the bytes left
+    // hold; no skill is then kept.
     bool readFromBuffer(MISocketBuffer* buffer);
 
     // Null for a kind the table does not hold.

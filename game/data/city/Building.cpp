@@ -72,14 +72,14 @@ bool Building::initWithXml(const TiXmlElement* element)
 
 const char* Building::getImageName() const
 {
-    return m_image != nullptr ? m_image->getCString() : "";
+    return m_image->getCString();
 }
 
 CCSize Building::getRelativeImageSize(CCNode* parent) const
 {
     BuildingCache* cache = BuildingCache::sharedBuildingCache();
     CCTexture2D* texture = CCTextureCache::sharedTextureCache()->textureForKey(getImageName());
-    // The cache refuses a file whose tallest height is not positive.
+    // A downloaded file may give no tallest height to divide by: no size, as for a picture not loaded.
     if (texture == nullptr || cache->getImageHeightMax() <= 0) return CCSize(0, 0);
     const float height = cache->getBuildHeightMax() * texture->getContentSize().height /
                          static_cast<float>(cache->getImageHeightMax());

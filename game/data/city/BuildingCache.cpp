@@ -62,11 +62,6 @@ int BuildingCache::load()
         .integer("worker_reset_cost_factor", &m_workerResetCostFactor)
         .integer("worker_reset_cost", &m_workerResetCost);
     if (!attributes.ok()) return failed();
-    // Both divide: the image scale and the worker reset price.
-    if (m_imageHeightMax <= 0 || m_workerResetCostFactor <= 0) {
-        CCLog("bad building divisors: %d %d", m_imageHeightMax, m_workerResetCostFactor);
-        return failed();
-    }
     return RecordReader::readChildren<Building>(root, "building", m_buildings, "Buildings") ? 1 : 0;
 }
 

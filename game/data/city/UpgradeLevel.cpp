@@ -95,7 +95,7 @@ UpgradeLevel* UpgradeLevel::levelNumbered(CCArray* levels, int32_t level)
 Effect* UpgradeLevel::findEffectAtLevel(CCArray* levels, int32_t index, const Effect* effect)
 {
     UpgradeLevel* level = levelAt(levels, index);
-    if (level == nullptr || effect == nullptr) return nullptr;
+    if (level == nullptr) return nullptr;
     CCArray* effects = level->getEffects();
     for (unsigned int i = 0; i < effects->count(); ++i) {
         auto* candidate = static_cast<Effect*>(effects->objectAtIndex(i));

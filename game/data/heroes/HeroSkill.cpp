@@ -28,9 +28,6 @@ bool HeroSkill::initWithXml(const TiXmlElement* element)
     r.integer("level_max", &m_levelMax);
     r.intList("level_threshold", &m_levelThresholds);
     r.intList("level_param", &m_levelParams);
-    // The value reads both lists at the same band.
-    if (r.ok() && m_levelThresholds.size() != m_levelParams.size())
-        r.fail("level_threshold and level_param differ in length");
     r.integer("unlock_hero_skill_id", &m_unlockHeroSkillId);
     r.integer("unlock_hero_skill_level", &m_unlockHeroSkillLevel);
     r.effectType("effect_type", &m_effectType);
@@ -39,10 +36,10 @@ bool HeroSkill::initWithXml(const TiXmlElement* element)
 
 int32_t HeroSkill::getValueAtLevel(int32_t level) const
 {
-    if (level <= 0) return 0;
     // Wide sums: levels and params come from data and the server.
     int64_t sum = 0;
     int64_t previous = 0;
+    // Both lists are read at the same band: a downloaded file may give one shorter than the other.
     const size_t bands = std::min(m_levelThresholds.size(), m_levelParams.size());
     for (size_t i = 0; i < bands; ++i) {
         const int64_t threshold = m_levelThresholds[i];
@@ -67,8 +64,7 @@ std::string HeroSkill::getRequirementText() const
 {
     if (m_unlockHeroSkillId == -1) return std::string();
     HeroSkill* required = HeroSkillCache::sharedHeroSkillCache()->getHeroSkill(m_unlockHeroSkillId);
-    const char* name =
-        required != nullptr && required->getName() != nullptr ? required->getName()->getCString() : "";
+    const char* name = required != nullptr ? required->getName()->getCString() : "";
     return safeFormat("%s:%s Lv %d", getString("requirement"), name, m_unlockHeroSkillLevel);
 }
 

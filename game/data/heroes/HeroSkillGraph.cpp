@@ -19,7 +19,7 @@ bool HeroSkillGraph::initWithXml(const TiXmlElement* element)
 
 HeroSkillGraph* createHeroSkillGraph(const TiXmlElement* element)
 {
-    const char* type = element != nullptr ? element->Attribute("type") : nullptr;
+    const char* type = element->Attribute("type");
     if (type == nullptr) {
         CCLog("no graph type!!");
         return nullptr;

@@ -27,11 +27,6 @@ const char* const kCategoryNames[Item::kCategoryCount] = {"war",     "resource",
 const char* const kCategoryKeys[Item::kCategoryCount] = {"war",     "resource", "build", "accelerate",
                                                          "special", "gem",      "chest"};
 
-const char* text(const CCString* string)
-{
-    return string != nullptr ? string->getCString() : "";
-}
-
 // A new string of the attribute, or null when it is absent.
 CCString* copyAttribute(const TiXmlElement* element, const char* name)
 {
@@ -50,14 +45,6 @@ bool failed()
 {
     CCLog("%s failed to init", "Item");
     return false;
-}
-
-// The upgrade chance the current player's effects grant, less the upgrades it used.
-int64_t remainingTroopSizeUpgrades()
-{
-    constexpr int32_t kTroopSizeUpgradeChance = 45;
-    Player* player = Player::sharedPlayer();
-    return player->getEffectValue(kTroopSizeUpgradeChance, 1) - player->getTroopSizeUpgrades();
 }
 
 }  // namespace
@@ -100,14 +87,14 @@ bool Item::initWithXml(const TiXmlElement* element)
 
 const char* Item::getDescription() const
 {
-    const char* description = text(m_description);
+    const char* description = m_description->getCString();
     std::string filled;
     switch (m_type) {
         case kTypeGearCraft:
             filled = safeFormat(description, static_cast<long long>(m_param));
             break;
         case kTypeTroopSize:
-            filled = safeFormat(description, static_cast<double>(remainingTroopSizeUpgrades()) / 10.0);
+            filled = safeFormat(description, static_cast<double>(Player::sharedPlayer()->getRemainingTroopSizeUpgrades()) / 10.0);
             break;
         case kTypeGem:
             filled = safeFormat(description, static_cast<double>(m_subParam) / 10.0);
@@ -126,9 +113,9 @@ const char* Item::getBriefText() const
 const char* Item::getDescriptionWithObtainText() const
 {
     const char* description = getDescription();
-    if (m_obtainText == nullptr || m_obtainText->length() == 0) return description;
+    if (m_obtainText->length() == 0) return description;
     const std::string whole =
-        std::string(description) + "\n" + getString("obtain_method") + ":\n" + text(m_obtainText);
+        std::string(description) + "\n" + getString("obtain_method") + ":\n" + m_obtainText->getCString();
     return safeFormatCreate(whole)->getCString();
 }
 
@@ -139,7 +126,6 @@ const char* Item::getCategoryName(int32_t category)
 
 int32_t Item::typeFromName(const char* name)
 {
-    if (name == nullptr) return -1;
     for (int32_t type = 0; type < kTypeCount; ++type) {
         if (std::strcmp(name, kTypeNames[type]) == 0) return type;
     }
@@ -149,7 +135,6 @@ int32_t Item::typeFromName(const char* name)
 
 int32_t Item::categoryFromName(const char* name)
 {
-    if (name == nullptr) return -1;
     for (int32_t category = 0; category < kCategoryCount; ++category) {
         if (std::strcmp(name, kCategoryNames[category]) == 0) return category;
     }

@@ -49,22 +49,12 @@ int ItemCache::load()
     auto document = DataDocumentSource::readDocument("items.xml");
     const TiXmlElement* root = DataDocumentSource::root(document);
     if (root == nullptr) return failed();
-    // The constants are checked before the old table goes: a merge of no gems or a negative top
-    // level would make the inventory's arithmetic meaningless.
-    int mergeCost = 0;
-    int levelMax = 0;
-    if (!MIXml::queryIntAttribute(root, "gem_merge_cost", &mergeCost) ||
-        !MIXml::queryIntAttribute(root, "gem_level_max", &levelMax))
-        return failed();
-    if (mergeCost < 1 || levelMax < 0) {
-        CCLog("bad gem constants: merge cost %d, top level %d", mergeCost, levelMax);
-        return failed();
-    }
     unload();
     m_items = new CCArray();
     m_items->init();
-    m_gemMergeCost = mergeCost;
-    m_gemLevelMax = levelMax;
+    if (!MIXml::queryIntAttribute(root, "gem_merge_cost", &m_gemMergeCost) ||
+        !MIXml::queryIntAttribute(root, "gem_level_max", &m_gemLevelMax))
+        return failed();
     const bool read = RecordReader::readChildren<Item>(root, "item", m_items, "Item");
     for (unsigned int i = 0; i < m_items->count(); ++i) {
         auto* item = static_cast<Item*>(m_items->objectAtIndex(i));

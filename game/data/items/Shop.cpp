@@ -161,7 +161,6 @@ ShopGroup* Shop::getShopGroup(int32_t type) const
 
 int32_t Shop::shopGroupTypeFromName(const char* name)
 {
-    if (name == nullptr) return -1;
     for (const Named& named : kGroupNames) {
         if (std::strcmp(name, named.name) == 0) return named.type;
     }

@@ -32,11 +32,8 @@ bool ShopItem::initWithXml(const TiXmlElement* element)
     if (!MIXml::queryIntAttribute(element, "item_id", &itemId)) return failed();
     if (m_item != nullptr) m_item->release();
     m_item = ItemCache::sharedItemCache()->getItem(itemId);
-    if (m_item != nullptr) {
-        m_item->retain();
-    } else {
-        CCLog("unknown item in shop offer %d: %d", m_id, itemId);
-    }
+    // An id the items lack leaves the offer without an item.
+    if (m_item != nullptr) m_item->retain();
     const char* status = element->Attribute("requirement_status");
     if (status == nullptr) return failed();
     m_requirementStatus = *status != '\0' ? Player::getPropertyIdByName(status) : -1;
@@ -48,7 +45,7 @@ bool ShopItem::initWithXml(const TiXmlElement* element)
 
 const char* ShopItem::getDisplayName() const
 {
-    if (m_item == nullptr || m_item->getName() == nullptr) return "";
+    if (m_item == nullptr) return "";
     const char* name = m_item->getName()->getCString();
     if (m_amount < 2) return name;
     return CCString::createWithFormat("%s x%d", name, m_amount)->getCString();

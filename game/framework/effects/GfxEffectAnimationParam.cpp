@@ -2,7 +2,6 @@
 
 #include <climits>
 
-#include "core/CCLog.h"
 #include "framework/MISafeFormat.h"
 #include "framework/effects/GfxEffectAnimation.h"
 
@@ -14,7 +13,6 @@ bool GfxEffectAnimationParam::initWithXml(const TiXmlElement* element)
     // The name is filled with the frame index: one whole-number conversion and nothing else.
     const MISafeFormat::Kind index = MISafeFormat::Kind::Int;
     if (!MISafeFormat::matches(m_nameFormat.c_str(), &index, 1)) {
-        CCLog("%s: ani_name_format is not a frame name with one %%d", kName);
         return failed(kName);
     }
     return readBounds(element, kName, &m_bounds) && readInt(element, "ani_count", kName, kMaxCount, &m_count) &&

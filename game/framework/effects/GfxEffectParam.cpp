@@ -104,7 +104,6 @@ bool GfxEffectParam::readText(const TiXmlElement* element, const char* name, con
 {
     const char* text = element->Attribute(name);
     if (text == nullptr) {
-        CCLog("%s: no %s", owner, name);
         return failed(owner);
     }
     *value = text;
@@ -116,7 +115,6 @@ bool GfxEffectParam::readInt(const TiXmlElement* element, const char* name, cons
     const char* text = element->Attribute(name);
     int read = 0;
     if (text == nullptr || !parseInt(text, &read) || read > max) {
-        CCLog("%s: %s missing or not a whole number up to %d", owner, name, max);
         return failed(owner);
     }
     *value = read;
@@ -128,7 +126,6 @@ bool GfxEffectParam::readReal(const TiXmlElement* element, const char* name, con
     const char* text = element->Attribute(name);
     float read = 0;
     if (text == nullptr || !parseReals(text, &read, 1)) {
-        CCLog("%s: %s missing or not a number", owner, name);
         return failed(owner);
     }
     *value = read;
@@ -140,7 +137,6 @@ bool GfxEffectParam::readBounds(const TiXmlElement* element, const char* owner, 
     const char* text = element->Attribute("bounds");
     float numbers[4] = {};
     if (text == nullptr || !parseReals(text, numbers, 4)) {
-        CCLog("%s: bounds missing or not x,y,width,height", owner);
         return failed(owner);
     }
     *value = CCRect(numbers[0], numbers[1], numbers[2], numbers[3]);
@@ -152,7 +148,6 @@ bool GfxEffectParam::readPoint(const TiXmlElement* element, const char* name, co
     const char* text = element->Attribute(name);
     float numbers[2] = {};
     if (text == nullptr || !parseReals(text, numbers, 2)) {
-        CCLog("%s: %s missing or not x,y", owner, name);
         return failed(owner);
     }
     *value = CCPoint(numbers[0], numbers[1]);
@@ -167,7 +162,6 @@ bool GfxEffectParam::readColor(const TiXmlElement* element, const char* name, co
     bool whole = text != nullptr && parseReals(text, numbers, 3) && std::strchr(text, '.') == nullptr;
     for (float n : numbers) whole = whole && n >= 0 && n <= 255;
     if (!whole) {
-        CCLog("%s: %s missing or not red,green,blue from 0 to 255", owner, name);
         return failed(owner);
     }
     *value = ccColor3B{static_cast<GLubyte>(numbers[0]), static_cast<GLubyte>(numbers[1]),

@@ -38,7 +38,7 @@ protected:
 
     // The base part: "z_order", which may be missing (logged, 0 kept).
     void readZOrder(const TiXmlElement* element);
-    // Each logs the attribute and the class when the value is missing or out of range.
+    // Each logs the class's "failed to init" line when the value is missing or out of range.
     static bool readText(const TiXmlElement* element, const char* name, const char* owner, std::string* value);
     static bool readInt(const TiXmlElement* element, const char* name, const char* owner, int max, int* value);
     static bool readReal(const TiXmlElement* element, const char* name, const char* owner, float* value);

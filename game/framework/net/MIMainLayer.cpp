@@ -34,7 +34,7 @@ MIMainLayer* MIMainLayer::getCurrentMainLayer()
 CCScene* MIMainLayer::createSceneWithLayer(MILayer* layer)
 {
     CCScene* scene = CCScene::create();
-    if (scene != nullptr && layer != nullptr) scene->addChild(layer);
+    scene->addChild(layer);
     return scene;
 }
 
@@ -93,24 +93,23 @@ void MIMainLayer::pumpSocketEvents(float /*delta*/)
     // A handler may take this screen off the stage.
     retain();
     CCDirector* director = CCDirector::sharedDirector();
-    PumpWaits waits(kPumpInterval, director != nullptr ? director->getAnimationInterval() : 0);
+    PumpWaits waits(kPumpInterval, director->getAnimationInterval());
     waits.beginRun(std::chrono::steady_clock::now());
     while (MISocketEvent* event = socket->popEvent()) {
         const int32_t type = event->getType();
         if (type == MISocketEvent::kProtocolArrived) {
-            auto* protocol = dynamic_cast<MIProtocol*>(event->getObject());
-            if (protocol != nullptr) {
-                protocol->decode();
-                if (protocol->getKind() != MIProtocol::kRequest) {
-                    handleNotify(protocol);
-                } else {
-                    const double waited = waits.reply(event->getPostedAt());
-                    if (waited > 0) StartupPhase::paceSeconds("reply waited for the pump", waited);
-                    removeConnectingLayer();
-                    if (isRunning()) handleNetworkResult(protocol);
-                }
-                socket->setLastActiveTime(currentTimeMillis());
+            // The socket posts this type only with a protocol.
+            auto* protocol = static_cast<MIProtocol*>(event->getObject());
+            protocol->decode();
+            if (protocol->getKind() != MIProtocol::kRequest) {
+                handleNotify(protocol);
+            } else {
+                const double waited = waits.reply(event->getPostedAt());
+                if (waited > 0) StartupPhase::paceSeconds("reply waited for the pump", waited);
+                removeConnectingLayer();
+                if (isRunning()) handleNetworkResult(protocol);
             }
+            socket->setLastActiveTime(currentTimeMillis());
         } else if (type == MISocketEvent::kBytesReceived) {
             handleDownloadProgress(event->getValue());
         } else {
@@ -125,7 +124,7 @@ void MIMainLayer::pumpSocketEvents(float /*delta*/)
     }
     const int64_t lastActive = socket->getLastActiveTime();
     const int64_t now = currentTimeMillis();
-    if (lastActive != 0 && now - lastActive >= m_keepAliveMillis) {
+    if (lastActive != 0 && now - lastActive >= kKeepAliveMillis) {
         MI::sharedMI()->sendProtocol(new MIProtocolKeepAlive(), false);
         socket->setLastActiveTime(now);
     }

@@ -46,12 +46,9 @@ public:
     // idle long enough.
     void pumpSocketEvents(float delta);
 
-    void setKeepAliveMillis(int64_t millis) { m_keepAliveMillis = millis; }
-
 private:
     void removeConnectingLayer();
 
     MIBlockLayer* m_blockLayer = nullptr;
     MIConnectingLayer* m_connectingLayer = nullptr;
-    int64_t m_keepAliveMillis = kKeepAliveMillis;
 };

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "core/CCLog.h"
 #include "core/textures/CCTexture2D.h"
 #include "core/textures/CCTextureCache.h"
 #include "framework/MISafeFormat.h"
@@ -13,9 +12,9 @@
 
 namespace {
 
-std::function<bool(CCObject*, RewardSprite::View*)>& reader()
+std::function<void(CCObject*, RewardSprite::View*)>& reader()
 {
-    static std::function<bool(CCObject*, RewardSprite::View*)> current;
+    static std::function<void(CCObject*, RewardSprite::View*)> current;
     return current;
 }
 
@@ -23,7 +22,7 @@ constexpr const char* kBaseFrame = "frame_quality_0.png";
 
 }  // namespace
 
-void RewardSprite::setReader(std::function<bool(CCObject*, View*)> newReader)
+void RewardSprite::setReader(std::function<void(CCObject*, View*)> newReader)
 {
     reader() = std::move(newReader);
 }
@@ -86,13 +85,13 @@ void RewardSprite::dropPieces()
 
 void RewardSprite::updateView()
 {
-    View view;
-    if (m_reward == nullptr || !reader() || !reader()(m_reward, &view)) {
-        if (m_reward != nullptr) CCLog("RewardSprite: cannot show this reward");
+    if (m_reward == nullptr || !reader()) {
         dropPieces();
         setVisible(false);
         return;
     }
+    View view;
+    reader()(m_reward, &view);
     const bool plainResource = view.resource && m_plainResourceIcon;
     const std::string icon = view.resource && !m_plainResourceIcon && view.propertyId == kGold ? "bg_item_20.png" : view.icon;
     setVisible(true);

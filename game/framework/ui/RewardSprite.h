@@ -27,8 +27,8 @@ public:
         // -1: no quality (resources).
         int32_t quality = -1;
     };
-    // False for an object that is not a reward.
-    static void setReader(std::function<bool(CCObject* reward, View* view)> reader);
+    // The game hands the widget its reward records only; without a reader nothing is shown.
+    static void setReader(std::function<void(CCObject* reward, View* view)> reader);
 
     ~RewardSprite() override;
 

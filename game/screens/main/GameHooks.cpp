@@ -58,7 +58,7 @@ void openPurchase(int32_t id)
 }
 
 // The game hands reward widgets its Reward records only.
-bool readReward(CCObject* object, RewardSprite::View* view)
+void readReward(CCObject* object, RewardSprite::View* view)
 {
     auto* reward = static_cast<Reward*>(object);
     auto* resource = dynamic_cast<RewardResource*>(reward);
@@ -66,7 +66,6 @@ bool readReward(CCObject* object, RewardSprite::View* view)
     view->propertyId = resource != nullptr ? resource->getPropertyId() : 0;
     view->icon = reward->getIconName()->getCString();
     view->quality = reward->getQuality();
-    return true;
 }
 
 // The rename popup's request for what it changes. The screens open it with a Player for the two

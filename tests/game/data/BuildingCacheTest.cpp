@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "data/city/ResearchCache.h"
 #include "data/items/ItemCache.h"
 #include "engine.h"
+#include "support/GLTestContext.h"
+#include "support/ImageFixtures.h"
 #include "framework/Profile.h"
 #include "framework/effects/GfxEffectParam.h"
 #include "framework/effects/GfxEffectRotateParam.h"
@@ -270,12 +273,12 @@ TEST_F(BuildingCacheTest, BadFilesKeepTheBuildingsAndBadNumbersReadAsZero)
         EXPECT_EQ(snapshot(), loaded);
     }
 
-    // Both values divide something: zero or less refuses the file.
+    // Both values divide something, and their uses check them: the file loads as it reads.
     for (const char* name : {"image_height_max", "worker_reset_cost_factor"}) {
         for (const char* value : {"0", "-5", "x"}) {
             SCOPED_TRACE(std::string(name) + "=" + value);
-            EXPECT_EQ(loadBuildings(XmlEdit::setAttribute(sample, "<buildings", name, value)), 0);
-            EXPECT_EQ(cache()->getBuildings()->count(), 0u);
+            EXPECT_EQ(loadBuildings(XmlEdit::setAttribute(sample, "<buildings", name, value)), 1);
+            EXPECT_EQ(snapshot(), loaded);
         }
     }
 
@@ -431,6 +434,66 @@ TEST_F(BuildingCacheTest, WorkerKindsAndLookupsBeforeLoading)
     const std::pair<int32_t, const char*> kinds[] = {
         {1, "Miner"}, {3, "Merchant"}, {4, "Farmer"}, {9, "Officer"}, {2, ""}, {0, ""}, {-1, ""}};
     for (const auto& [id, name] : kinds) EXPECT_STREQ(getWorkerKindName(id), name) << id;
+}
+
+// The sample buildings over a GL context, for the sizes of their images.
+class BuildingImageTest : public GLTest
+{
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        if (HasFatalFailure()) return;
+        CCConfiguration::sharedConfiguration()->gatherGPUInfo();
+        bundle = std::make_unique<SampleBundle>();
+        ASSERT_EQ(StringResCache::sharedStringResCache()->load(), 1);
+        ASSERT_EQ(ItemCache::sharedItemCache()->load(), 1);
+        ASSERT_EQ(ResearchCache::sharedResearchCache()->load(), 1);
+    }
+
+    void TearDown() override
+    {
+        BuildingCache::purgeSharedBuildingCache();
+        ResearchCache::purgeSharedResearchCache();
+        ItemCache::purgeSharedItemCache();
+        StringResCache::purgeSharedStringResCache();
+        Profile::purgeSharedProfile();
+        CCPoolManager::sharedPoolManager()->pop();
+        CCTextureCache::purgeSharedTextureCache();
+        CCConfiguration::purgeConfiguration();
+        bundle.reset();
+        GLTest::TearDown();
+    }
+
+    std::unique_ptr<SampleBundle> bundle;
+};
+
+TEST_F(BuildingImageTest, AnImageIsScaledFromTheTallestOneAndAFileWithoutItGivesNoSize)
+{
+    BuildingCache* cache = BuildingCache::sharedBuildingCache();
+    ASSERT_EQ(cache->load(), 1);
+    auto* city = new CCNode();
+    city->autorelease();
+    city->setContentSize(CCSize(400, 300));
+    bundle->download("mine.png", fixtures::pngBytes(64, 128, fixtures::solid(64, 128, {90, 90, 90, 255}), true));
+    ASSERT_NE(CCTextureCache::sharedTextureCache()->addImage("mine.png"), nullptr);
+
+    // 128 of the tallest 256 at 0.3 of the city: 0.15 of its height; as wide as the aspect keeps it.
+    const CCSize size = cache->getBuilding(1)->getRelativeImageSize(city);
+    EXPECT_FLOAT_EQ(size.height, 0.15f);
+    EXPECT_FLOAT_EQ(size.width, 0.05625f);
+
+    // A downloaded file without a tallest height still gives its buildings, drawn at no size
+    // rather than at a size divided by zero.
+    const std::string sample = SampleBundle::sampleFile("buildings.xml");
+    for (const char* value : {"0", "-256"}) {
+        SCOPED_TRACE(value);
+        bundle->download("buildings.xml", XmlEdit::setAttribute(sample, "<buildings", "image_height_max", value));
+        ASSERT_EQ(cache->load(), 1);
+        const CCSize none = cache->getBuilding(1)->getRelativeImageSize(city);
+        EXPECT_EQ(none.width, 0.0f);
+        EXPECT_EQ(none.height, 0.0f);
+    }
 }
 
 }  // namespace

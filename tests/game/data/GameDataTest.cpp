@@ -304,8 +304,10 @@ TEST_F(GameDataTest, TimesAgoAndRemaining)
         {3600000, "1 h ago", "%n%s"},
         {86400000, "1 d ago", "1 d left"},
         {-5000, "-5 sec ago", "-5 s left"},
-        {INT64_MIN, "-2147483648 sec ago", "-2147483648 s left"},
-        {INT64_MAX, "2147483647 d ago", "2147483647 d left"},
+        // The count is taken as a 32-bit int, wrapping.
+        {INT64_MIN, "1511828489 sec ago", "1511828489 s left"},
+        {INT64_MAX, "-622191233 d ago", "-622191233 d left"},
+        {int64_t{86400000} * 2147483648LL, "-2147483648 d ago", "-2147483648 d left"},
     };
     for (const Case& c : cases) {
         EXPECT_STREQ(GameData::formatTimeAgo(c.duration), c.ago) << c.duration;

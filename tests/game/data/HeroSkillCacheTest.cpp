@@ -89,7 +89,7 @@ TEST_F(HeroSkillCacheTest, TheSampleSkillsAndTheirValues)
     EXPECT_EQ(skills()->getHeroSkill(9), nullptr);
 
     // Thresholds 5,10 with params 20,30.
-    const std::pair<int, int> values[] = {{-3, 0},  {0, 0},   {1, 20},   {3, 60},
+    const std::pair<int, int> values[] = {{-3, -60}, {0, 0},  {1, 20},   {3, 60},
                                           {5, 100}, {7, 160}, {10, 250}, {12, 250}};
     for (const auto& [level, value] : values) EXPECT_EQ(drill->getValueAtLevel(level), value) << level;
     EXPECT_EQ(skills()->getHeroSkill(2)->getValueAtLevel(8), 3 * 10 + 3 * 15 + 2 * 20);
@@ -157,18 +157,25 @@ TEST_F(HeroSkillCacheTest, TheCurrentPlayersHero)
 TEST_F(HeroSkillCacheTest, BadRecordsFailTheLoad)
 {
     ASSERT_EQ(skills()->load(), 1);
-    const std::string huge = "1" + std::string(20000, ',');
-    const std::pair<std::string, std::string> broken[] = {
-        // The value would read one list past the other's end.
-        {"5,10", "20"},
-        {"5", "20,30"},
-        {huge, huge},
+    // Lists of different lengths load as they read; the value walks only the bands both give.
+    struct Uneven
+    {
+        const char* thresholds;
+        const char* params;
+        int level;
+        int value;
     };
-    for (const auto& [thresholds, params] : broken) {
+    for (const Uneven& u : {Uneven{"5,10", "20", 7, 100}, Uneven{"5", "20,30", 7, 100}, Uneven{"5,10", "20", 3, 60}}) {
+        SCOPED_TRACE(std::string(u.thresholds) + " " + u.params);
+        ASSERT_EQ(loadSkills(skill(1, "5", "20") + skill(2, u.thresholds, u.params) + skill(4, "5", "20")), 1);
+        EXPECT_EQ(skills()->getHeroSkills()->count(), 3u);
+        EXPECT_EQ(skills()->getHeroSkill(2)->getValueAtLevel(u.level), u.value);
+    }
+
+    const std::string huge = "1" + std::string(20000, ',');
+    {
         CapturedLog log;
-        EXPECT_EQ(loadSkills(skill(1, "5", "20") + skill(2, thresholds.c_str(), params.c_str()) +
-                             skill(4, "5", "20")),
-                  0);
+        EXPECT_EQ(loadSkills(skill(1, "5", "20") + skill(2, huge.c_str(), huge.c_str()) + skill(4, "5", "20")), 0);
         EXPECT_EQ(countInLog(log.take(), "HeroSkill failed to init"), 2);
         ASSERT_EQ(skills()->getHeroSkills()->count(), 1u);
         EXPECT_NE(skills()->getHeroSkill(1), nullptr);

@@ -200,31 +200,50 @@ TEST_F(ItemCacheTest, NamesAndNumbersThatDoNotFit)
     EXPECT_EQ(cache()->getItem(7)->getParam(), -1);
 }
 
-TEST_F(ItemCacheTest, BrokenFilesAndRootsKeepTheTable)
+TEST_F(ItemCacheTest, BrokenFilesKeepTheTableAndARootWithoutItsConstantsEmptiesIt)
 {
     const std::string loaded = snapshot();
     const std::string cut = sample.substr(0, sample.size() / 2);
-    const std::string bad[] = {
-        "",
-        "<?xml version=\"1.0\"?>",
-        cut,
-        "\xff\xfe garbage",
-        withAttribute(sample, "gem_merge_cost", nullptr),
-        withAttribute(sample, "gem_level_max", nullptr),
-        // A merge must take at least one gem, and the top level cannot be negative.
-        withAttribute(sample, "gem_merge_cost", "0"),
-        withAttribute(sample, "gem_merge_cost", "-3"),
-        withAttribute(sample, "gem_merge_cost", "three"),
-        withAttribute(sample, "gem_level_max", "-1"),
-    };
-    for (const std::string& xml : bad) {
+    for (const std::string& xml : {std::string(), std::string("<?xml version=\"1.0\"?>"), cut,
+                                   std::string("\xff\xfe garbage")}) {
         SCOPED_TRACE(xml.substr(0, 60));
         CapturedLog log;
         EXPECT_EQ(loadVariant(xml), 0);
         EXPECT_NE(log.take().find("Item failed to init"), std::string::npos);
         EXPECT_EQ(snapshot(), loaded);
     }
+
+    // The old table goes before the root is read: a root without a constant leaves no items.
+    for (const char* name : {"gem_merge_cost", "gem_level_max"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(loadVariant(sample), 1);
+        CapturedLog log;
+        EXPECT_EQ(loadVariant(withAttribute(sample, name, nullptr)), 0);
+        EXPECT_NE(log.take().find("Item failed to init"), std::string::npos);
+        ASSERT_NE(cache()->getItems(), nullptr);
+        EXPECT_EQ(cache()->getItems()->count(), 0u);
+        EXPECT_EQ(cache()->getItem(100), nullptr);
+    }
+
+    // Constants are read as they stand; the items load with them.
+    struct Constants
+    {
+        const char* name;
+        const char* value;
+        int read;
+    };
+    for (const Constants& c : {Constants{"gem_merge_cost", "0", 0}, Constants{"gem_merge_cost", "-3", -3},
+                               Constants{"gem_merge_cost", "three", 0}, Constants{"gem_level_max", "-1", -1}}) {
+        SCOPED_TRACE(std::string(c.name) + "=" + c.value);
+        ASSERT_EQ(loadVariant(withAttribute(sample, c.name, c.value)), 1);
+        EXPECT_EQ(std::string(c.name) == "gem_merge_cost" ? cache()->getGemMergeCost() : cache()->getGemLevelMax(),
+                  c.read);
+        const std::string items = snapshot();
+        EXPECT_EQ(items.substr(items.find('|')), loaded.substr(loaded.find('|')));
+    }
+
     // Missing from both the writable folder and the bundle.
+    ASSERT_EQ(loadVariant(sample), 1);
     std::remove(bundle.home.file("data/brennmar/items.xml").c_str());
     ScopedEnvironment noBundle("BRENNMAR_RESOURCES", bundle.home.file("nowhere/"));
     CCFileUtils::purgeFileUtils();

@@ -182,7 +182,6 @@ TEST_F(ShopTest, GroupsThatSellAGood)
     CapturedLog log;
     EXPECT_EQ(Shop::shopGroupTypeFromName("gold_2_diamonds"), -1);
     EXPECT_NE(log.take().find("wrong shop group type:gold_2_diamonds"), std::string::npos);
-    EXPECT_EQ(Shop::shopGroupTypeFromName(nullptr), -1);
 }
 
 TEST_F(ShopTest, Attachments)

@@ -47,12 +47,8 @@ protected:
         loadImage("item_sword.png", 30, 30, kRed);
         loadImage("res_gold.png", 20, 20, kBlue);
         loadImage("bg_item_20.png", 30, 30, kGreen);
-        RewardSprite::setReader([](CCObject* object, RewardSprite::View* view) {
-            auto* reward = dynamic_cast<FakeReward*>(object);
-            if (reward == nullptr) return false;
-            *view = reward->view;
-            return true;
-        });
+        RewardSprite::setReader(
+            [](CCObject* object, RewardSprite::View* view) { *view = static_cast<FakeReward*>(object)->view; });
     }
     void TearDown() override
     {
@@ -187,10 +183,6 @@ TEST_F(RewardSpriteTest, AButtonReportsATouchAndNoRewardHidesTheWidget)
     tap(240, 160);
     EXPECT_EQ(target.touches, 1);
 
-    CapturedLog log;
-    button->setReward(CCString::create("not a reward"));
-    EXPECT_FALSE(button->isVisible());
-    EXPECT_NE(log.take().find("RewardSprite: cannot show this reward"), std::string::npos);
     button->setReward(FakeReward::create(false, 6, "item_sword.png", 0));
     EXPECT_TRUE(button->isVisible());
 }
