@@ -35,7 +35,7 @@ public:
 
     void resend(float /*dt*/)
     {
-        if (EAGLView* view = EAGLView::sharedEGLView()) view->doAnimationWhenAnotherEditBeClicked();
+        EAGLView::sharedEGLView()->doAnimationWhenAnotherEditBeClicked();
     }
 };
 
@@ -61,17 +61,16 @@ CCEditBoxImpl* createSystemEditBox(CCEditBox* editBox)
 
 CCEditBoxImplLinux::CCEditBoxImplLinux(CCEditBox* editBox) : CCEditBoxImpl(editBox)
 {
-    if (EAGLView* view = EAGLView::sharedEGLView()) m_bInRetinaMode = view->getContentScaleFactor() == 2.0f;
+    m_bInRetinaMode = EAGLView::sharedEGLView()->getContentScaleFactor() == 2.0f;
 }
 
 CCEditBoxImplLinux::~CCEditBoxImplLinux()
 {
-    if (!m_systemControl) return;
     m_systemControl->setDelegate(nullptr);
     if (m_systemControl->isEditing()) {
         m_systemControl->detach();
         // Nobody is left to move the view back when the keyboard goes.
-        if (EAGLView* view = EAGLView::sharedEGLView()) view->doAnimationWhenKeyboardMoveWithDuration(0, -1);
+        EAGLView::sharedEGLView()->doAnimationWhenKeyboardMoveWithDuration(0, -1);
     }
     m_systemControl->release();
 }
@@ -120,10 +119,9 @@ void CCEditBoxImplLinux::setFont(const char* fontName, int fontSize)
 {
     // The field is drawn in design units: the size needs no conversion.
     m_systemControl->setFont(fontName, static_cast<float>(fontSize));
-    const char* name = fontName ? fontName : "";
-    m_pLabel->setFontName(name);
+    m_pLabel->setFontName(fontName);
     m_pLabel->setFontSize(static_cast<float>(fontSize));
-    m_pLabelPlaceHolder->setFontName(name);
+    m_pLabelPlaceHolder->setFontName(fontName);
     m_pLabelPlaceHolder->setFontSize(static_cast<float>(fontSize));
 }
 
@@ -169,12 +167,12 @@ void CCEditBoxImplLinux::setReturnType(KeyboardReturnType returnType)
 
 bool CCEditBoxImplLinux::isEditing()
 {
-    return m_systemControl && m_systemControl->isEditing();
+    return m_systemControl->isEditing();
 }
 
 void CCEditBoxImplLinux::setText(const char* text)
 {
-    m_systemControl->setText(text ? text : "");
+    m_systemControl->setText(text);
     if (m_systemControl->isEditing()) return;
     showIdleText(getText());
     const bool empty = m_systemControl->getText().empty();
@@ -184,12 +182,13 @@ void CCEditBoxImplLinux::setText(const char* text)
 
 const char* CCEditBoxImplLinux::getText()
 {
-    return m_systemControl ? m_systemControl->getText().c_str() : nullptr;
+    return m_systemControl->getText().c_str();
 }
 
 void CCEditBoxImplLinux::setPlaceHolder(const char* text)
 {
-    m_pLabelPlaceHolder->setString(text ? text : "");
+    m_systemControl->setPlaceholder(text);
+    m_pLabelPlaceHolder->setString(text);
 }
 
 void CCEditBoxImplLinux::showIdleText(const char* text)
@@ -197,7 +196,7 @@ void CCEditBoxImplLinux::showIdleText(const char* text)
     if (m_systemControl->isSecureTextEntry()) {
         // One dot per byte: the length shown says nothing of the characters.
         std::string dots;
-        for (const char* p = text; p && *p; ++p) dots += kDot;
+        for (const char* p = text; *p; ++p) dots += kDot;
         m_pLabel->setString(dots.c_str());
     } else {
         m_pLabel->setString(getText());
@@ -214,7 +213,7 @@ void CCEditBoxImplLinux::showIdleText(const char* text)
 void CCEditBoxImplLinux::doAnimationWhenKeyboardMove(float duration, float distance)
 {
     if (!isEditing() && distance >= 0) return;
-    if (EAGLView* view = EAGLView::sharedEGLView()) view->doAnimationWhenKeyboardMoveWithDuration(duration, distance);
+    EAGLView::sharedEGLView()->doAnimationWhenKeyboardMoveWithDuration(duration, distance);
 }
 
 void CCEditBoxImplLinux::openKeyboard()
@@ -236,8 +235,7 @@ void CCEditBoxImplLinux::updateNativeFieldPosition()
         CCRect(0, 0, m_pEditBox->getContentSize().width, m_pEditBox->getContentSize().height),
         m_pEditBox->nodeToWorldTransform());
     CCEGLView* glView = CCEGLView::sharedOpenGLView();
-    EAGLView* view = EAGLView::sharedEGLView();
-    const float height = view ? static_cast<float>(view->getHeight()) : 0.0f;
+    const float height = static_cast<float>(EAGLView::sharedEGLView()->getHeight());
     const CCRect& viewPort = glView->getViewPortRect();
     CCPoint screen(rect.origin.x * glView->getScaleX() + viewPort.origin.x,
                    height - ((rect.origin.y + rect.size.height) * glView->getScaleY() + viewPort.origin.y));
@@ -293,8 +291,7 @@ void CCEditBoxImplLinux::finishEditing()
 
 bool CCEditBoxImplLinux::textFieldShouldBeginEditing(LinuxTextField* /*field*/)
 {
-    EAGLView* view = EAGLView::sharedEGLView();
-    if (view && view->isKeyboardShown()) KeyboardShowResender::schedule();
+    if (EAGLView::sharedEGLView()->isKeyboardShown()) KeyboardShowResender::schedule();
     BoxGuard guard(m_pEditBox);
     if (m_pDelegate) m_pDelegate->editBoxEditingDidBegin(m_pEditBox);
     return true;

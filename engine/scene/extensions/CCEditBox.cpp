@@ -73,7 +73,7 @@ const char* CCEditBox::getText()
 
 void CCEditBox::setFontName(const char* fontName)
 {
-    m_strFontName = fontName ? fontName : "";
+    m_strFontName = fontName;
     if (m_pEditBoxImpl && m_nFontSize != -1) m_pEditBoxImpl->setFont(m_strFontName.c_str(), m_nFontSize);
 }
 
