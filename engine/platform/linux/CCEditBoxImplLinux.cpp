@@ -35,7 +35,7 @@ public:
 
     void resend(float /*dt*/)
     {
-        EAGLView::sharedEGLView()->doAnimationWhenAnotherEditBeClicked();
+        if (EAGLView* view = EAGLView::sharedEGLView()) view->doAnimationWhenAnotherEditBeClicked();
     }
 };
 
@@ -61,7 +61,7 @@ CCEditBoxImpl* createSystemEditBox(CCEditBox* editBox)
 
 CCEditBoxImplLinux::CCEditBoxImplLinux(CCEditBox* editBox) : CCEditBoxImpl(editBox)
 {
-    m_bInRetinaMode = EAGLView::sharedEGLView()->getContentScaleFactor() == 2.0f;
+    if (EAGLView* view = EAGLView::sharedEGLView()) m_bInRetinaMode = view->getContentScaleFactor() == 2.0f;
 }
 
 CCEditBoxImplLinux::~CCEditBoxImplLinux()
@@ -70,7 +70,7 @@ CCEditBoxImplLinux::~CCEditBoxImplLinux()
     if (m_systemControl->isEditing()) {
         m_systemControl->detach();
         // Nobody is left to move the view back when the keyboard goes.
-        EAGLView::sharedEGLView()->doAnimationWhenKeyboardMoveWithDuration(0, -1);
+        if (EAGLView* view = EAGLView::sharedEGLView()) view->doAnimationWhenKeyboardMoveWithDuration(0, -1);
     }
     m_systemControl->release();
 }
@@ -213,7 +213,7 @@ void CCEditBoxImplLinux::showIdleText(const char* text)
 void CCEditBoxImplLinux::doAnimationWhenKeyboardMove(float duration, float distance)
 {
     if (!isEditing() && distance >= 0) return;
-    EAGLView::sharedEGLView()->doAnimationWhenKeyboardMoveWithDuration(duration, distance);
+    if (EAGLView* view = EAGLView::sharedEGLView()) view->doAnimationWhenKeyboardMoveWithDuration(duration, distance);
 }
 
 void CCEditBoxImplLinux::openKeyboard()
@@ -235,7 +235,8 @@ void CCEditBoxImplLinux::updateNativeFieldPosition()
         CCRect(0, 0, m_pEditBox->getContentSize().width, m_pEditBox->getContentSize().height),
         m_pEditBox->nodeToWorldTransform());
     CCEGLView* glView = CCEGLView::sharedOpenGLView();
-    const float height = static_cast<float>(EAGLView::sharedEGLView()->getHeight());
+    EAGLView* view = EAGLView::sharedEGLView();
+    const float height = view ? static_cast<float>(view->getHeight()) : 0.0f;
     const CCRect& viewPort = glView->getViewPortRect();
     CCPoint screen(rect.origin.x * glView->getScaleX() + viewPort.origin.x,
                    height - ((rect.origin.y + rect.size.height) * glView->getScaleY() + viewPort.origin.y));
@@ -291,7 +292,8 @@ void CCEditBoxImplLinux::finishEditing()
 
 bool CCEditBoxImplLinux::textFieldShouldBeginEditing(LinuxTextField* /*field*/)
 {
-    if (EAGLView::sharedEGLView()->isKeyboardShown()) KeyboardShowResender::schedule();
+    EAGLView* view = EAGLView::sharedEGLView();
+    if (view && view->isKeyboardShown()) KeyboardShowResender::schedule();
     BoxGuard guard(m_pEditBox);
     if (m_pDelegate) m_pDelegate->editBoxEditingDidBegin(m_pEditBox);
     return true;
