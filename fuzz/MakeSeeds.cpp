@@ -388,7 +388,6 @@ int main(int argc, char** argv)
     seed("fuzz_pvr", "v3.pvr", '\0' + v3);
     seed("fuzz_pvr", "v2.pvr.ccz", '\1' + fixtures::ccz(v2));
     seed("fuzz_pvr", "v3.pvr.gz", '\2' + fixtures::gzip(v3));
-    seed("fuzz_etc", "4x4.pkm", fixtures::pkm(4, 4, 4, 4, std::string(8, '\x55')));
 
     const std::string text = "some text that repeats, some text that repeats, and ends";
     seed("fuzz_ccz", "text.ccz", fixtures::ccz(text));

@@ -51,7 +51,7 @@ std::string CCPrettyPrinter::getResult()
 void CCPrettyPrinter::setIndentLevel(int indentLevel)
 {
     m_nIndentLevel = indentLevel;
-    m_sIndentStr.assign(indentLevel > 0 ? static_cast<std::size_t>(indentLevel) : 0, '\t');
+    m_sIndentStr.assign(static_cast<std::size_t>(indentLevel), '\t');
 }
 
 template <typename ForEach>

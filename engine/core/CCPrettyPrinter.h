@@ -22,6 +22,7 @@ public:
     virtual void clear();
     virtual std::string getResult();
 
+    // Not negative.
     void setIndentLevel(int indentLevel);
 
 private:

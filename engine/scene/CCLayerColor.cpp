@@ -84,8 +84,6 @@ void CCLayerColor::setContentSize(const CCSize& size)
 void CCLayerColor::draw()
 {
     CCGLProgram* program = getShaderProgram();
-    if (program == nullptr) return;
-
     ccGLEnable(m_eGLServerState);
     program->use();
     program->setUniformsForBuiltins();

@@ -83,13 +83,6 @@ void CCProgressTimer::setType(CCProgressTimerType type)
     m_eType = type;
 }
 
-void CCProgressTimer::setReverseDirection(bool reverse)
-{
-    if (reverse == m_bReverseDirection) return;
-    freeVertexData();
-    m_bReverseDirection = reverse;
-}
-
 void CCProgressTimer::setOpacityModifyRGB(bool /*value*/) {}
 
 bool CCProgressTimer::isOpacityModifyRGB()
@@ -217,7 +210,6 @@ void CCProgressTimer::updateRadial()
     if (count != m_nVertexDataCount) freeVertexData();
     if (!m_pVertexData) {
         m_pVertexData = static_cast<ccV2F_C4B_T2F*>(std::calloc(static_cast<size_t>(count), sizeof(ccV2F_C4B_T2F)));
-        if (!m_pVertexData) return;
         m_nVertexDataCount = count;
         setVertex(0, m_tMidpoint);
         setVertex(1, topMid);
@@ -254,12 +246,9 @@ void CCProgressTimer::updateBar()
         max.y = 1;
     }
 
-    // A subclass may flip the direction field itself: never write 8 vertices into 4.
-    if (m_pVertexData && m_nVertexDataCount != (m_bReverseDirection ? 8 : 4)) freeVertexData();
     if (!m_bReverseDirection) {
         if (!m_pVertexData) {
             m_pVertexData = static_cast<ccV2F_C4B_T2F*>(std::calloc(4, sizeof(ccV2F_C4B_T2F)));
-            if (!m_pVertexData) return;
             m_nVertexDataCount = 4;
         }
         setVertex(0, CCPoint(min.x, max.y));
@@ -269,7 +258,6 @@ void CCProgressTimer::updateBar()
     } else {
         if (!m_pVertexData) {
             m_pVertexData = static_cast<ccV2F_C4B_T2F*>(std::calloc(8, sizeof(ccV2F_C4B_T2F)));
-            if (!m_pVertexData) return;
             m_nVertexDataCount = 8;
             // The outer corners; the two strips cover what lies outside the bar.
             setVertex(0, CCPoint(0, 1));
@@ -287,7 +275,7 @@ void CCProgressTimer::updateBar()
 
 void CCProgressTimer::draw()
 {
-    if (!m_pVertexData || !m_pSprite || !m_pShaderProgram) return;
+    if (!m_pVertexData || !m_pSprite) return;
 
     ccGLEnable(m_eGLServerState);
     m_pShaderProgram->use();

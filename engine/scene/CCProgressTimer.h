@@ -42,9 +42,6 @@ public:
     CCSprite* getSprite() const { return m_pSprite; }
     void setType(CCProgressTimerType type);
     CCProgressTimerType getType() const { return m_eType; }
-    // A change drops the vertices (their number and order depend on it) until the next update.
-    void setReverseDirection(bool reverse);
-    bool isReverseDirection() const { return m_bReverseDirection; }
 
     int getVertexDataCount() const { return m_nVertexDataCount; }
     const ccV2F_C4B_T2F* getVertexData() const { return m_pVertexData; }
@@ -68,5 +65,6 @@ protected:
     ccV2F_C4B_T2F* m_pVertexData = nullptr;
     CCPoint m_tMidpoint;
     CCPoint m_tBarChangeRate;
+    // Set only by a subclass, before the first update: the vertices already made are not resized.
     bool m_bReverseDirection = false;
 };

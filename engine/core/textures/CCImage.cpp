@@ -18,7 +18,7 @@ namespace {
 // "fonts/Title.ttf" names the font "Title".
 std::string fontNameOf(const char* path)
 {
-    std::string name(path ? path : "");
+    std::string name(path);
     while (name.size() > 1 && name.back() == '/') name.pop_back();
     const size_t slash = name.rfind('/');
     if (slash != std::string::npos && name.size() > 1) name.erase(0, slash + 1);
@@ -70,7 +70,6 @@ void CCImage::adopt(unsigned char* data, unsigned int width, unsigned int height
 bool CCImage::initWithImageFile(const char* path, EImageFormat format)
 {
     reset();
-    if (!path) return false;
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
     const std::string fullPath = files->fullPathForFilename(path);
     CCDecodedImageStore* store = CCDecodedImageStore::installed();
@@ -113,14 +112,12 @@ bool CCImage::initWithImageData(const void* data, long dataLength, EImageFormat 
     return true;
 }
 
-bool CCImage::initWithRawData(const void* data, long dataLength, int width, int height, int bitsPerComponent)
+bool CCImage::initWithRawData(const void* data, long /*dataLength*/, int width, int height, int bitsPerComponent)
 {
     reset();
-    if (!data || width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) return false;
+    if (width == 0 || height == 0) return false;
     const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-    if (dataLength < 0 || static_cast<unsigned long>(dataLength) < bytes) return false;
     auto* copy = static_cast<unsigned char*>(std::malloc(bytes));
-    if (!copy) return false;
     std::memcpy(copy, data, bytes);
     adopt(copy, static_cast<unsigned int>(width), static_cast<unsigned int>(height), false);
     m_nBitsPerComponent = bitsPerComponent;
@@ -130,7 +127,6 @@ bool CCImage::initWithRawData(const void* data, long dataLength, int width, int 
 bool CCImage::initWithWebpData(const void* data, long dataLength)
 {
     reset();
-    if (!data || dataLength <= 0) return false;
     CCImageDecoder::Pixels pixels;
     if (!CCImageDecoder::decodeWebp(static_cast<const unsigned char*>(data), static_cast<size_t>(dataLength),
                                     &pixels)) {
@@ -168,8 +164,6 @@ bool CCImage::initWithString(const char* text, int width, int height, ETextAlign
     float bitmapWidth = (box.width > 0 && box.width > textSize.width) ? box.width : textSize.width;
     float bitmapHeight = (box.height > 0 && box.height > textSize.height) ? box.height : textSize.height;
 
-    // A disabled shadow has no offset.
-    if (!shadow) shadowOffsetX = shadowOffsetY = 0.0f;
     float paddingX = stroke ? std::ceil(strokeSize) : 0.0f;
     float paddingY = paddingX;
     if (shadow) {
@@ -188,7 +182,6 @@ bool CCImage::initWithString(const char* text, int width, int height, ETextAlign
     const int pixelsHigh = static_cast<int>(bitmapHeight);
     // Not cleared: drawInRect writes every texel.
     auto* pixels = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(pixelsWide) * pixelsHigh * 4));
-    if (!pixels) return false;
 
     CCTextPaint paint;
     paint.fill[0] = fillR;

@@ -46,7 +46,7 @@ public:
     // Width, height and bits per component are used by raw data only.
     bool initWithImageData(const void* data, long dataLength, EImageFormat format, int width, int height,
                            int bitsPerComponent);
-    // Copies width x height RGBA pixels; false when data holds fewer bytes than that.
+    // Copies width x height RGBA pixels, which data must hold; false for a width or height of 0.
     bool initWithRawData(const void* data, long dataLength, int width, int height, int bitsPerComponent);
     // Straight (not premultiplied) alpha.
     bool initWithWebpData(const void* data, long dataLength);

@@ -46,7 +46,6 @@ Out* convertPixels(const unsigned char* in, size_t pixelCount, size_t inBytesPer
                    size_t outValuesPerPixel, Convert convert)
 {
     auto* out = static_cast<Out*>(std::malloc(pixelCount * outValuesPerPixel * sizeof(Out)));
-    if (!out) return nullptr;
     for (size_t i = 0; i < pixelCount; ++i) convert(in + i * inBytesPerPixel, out + i * outValuesPerPixel);
     return out;
 }
@@ -230,25 +229,23 @@ bool CCTexture2D::initPremultipliedATextureWithImage(CCImage* image, unsigned in
                 });
             break;
         case kCCTexture2DPixelFormat_A8:
-            if (!hasAlpha) break;
             converted = convertPixels<uint8_t>(pixels, count, 4, 1,
                                                [](const unsigned char* p, uint8_t* o) { *o = p[3]; });
             break;
         case kCCTexture2DPixelFormat_RGBA4444:
-            if (!hasAlpha) break;
             converted = convertPixels<uint16_t>(pixels, count, 4, 1, [](const unsigned char* p, uint16_t* o) {
                 *o = static_cast<uint16_t>(((p[0] >> 4) << 12) | ((p[1] >> 4) << 8) | ((p[2] >> 4) << 4) |
                                            (p[3] >> 4));
             });
             break;
         case kCCTexture2DPixelFormat_RGB5A1:
-            if (!hasAlpha) break;
             converted = convertPixels<uint16_t>(pixels, count, 4, 1, [](const unsigned char* p, uint16_t* o) {
                 *o = static_cast<uint16_t>(((p[0] >> 3) << 11) | ((p[1] >> 3) << 6) | ((p[2] >> 3) << 1) |
                                            (p[3] >> 7));
             });
             break;
         case kCCTexture2DPixelFormat_RGB888:
+            // From 3-byte pixels it uploads them as they are.
             if (!hasAlpha) break;
             converted = convertPixels<uint8_t>(pixels, count, 4, 3, [](const unsigned char* p, uint8_t* o) {
                 o[0] = p[0];
@@ -339,7 +336,6 @@ bool CCTexture2D::initWithETCFile(const char* file)
 
 void CCTexture2D::takeOverName(GLuint name, unsigned int pixelsWide, unsigned int pixelsHigh)
 {
-    if (m_uName) ccGLDeleteTexture(m_uName);
     m_uName = name;
     m_fMaxS = 1.0f;
     m_fMaxT = 1.0f;

@@ -3,14 +3,14 @@
 #include "core/CCObject.h"
 #include "platform/CCGL.h"
 
-// Loads an ETC1 texture from a PKM file into a GL texture, where the GL implementation offers
-// ETC1 (GL_OES_compressed_ETC1_RGB8_texture); CCTexture2D::initWithETCFile takes the texture
-// over. Without that extension nothing loads.
+// The loader of ETC (".pkm") files. They never load here: CCTexture2D::initWithETCFile always
+// fails.
 class CCTextureETC : public CCObject
 {
 public:
     CCTextureETC() = default;
 
+    // False for any file, which is not read.
     bool initWithFile(const char* file);
 
     GLuint getName() const { return m_uName; }

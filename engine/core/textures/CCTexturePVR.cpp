@@ -148,7 +148,6 @@ CCTexturePVR::~CCTexturePVR()
 
 bool CCTexturePVR::initWithContentsOfFile(const char* path)
 {
-    if (!path) return false;
     std::string lower(path);
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -173,7 +172,7 @@ bool CCTexturePVR::initWithContentsOfFile(const char* path)
             delete[] data;
         }
     };
-    if (length <= 0 || !data || static_cast<unsigned long>(length) > 0xFFFFFFFFul) {
+    if (length <= 0 || !data) {
         if (length >= 0) freeData();
         return false;
     }
@@ -244,7 +243,7 @@ bool CCTexturePVR::cutLevels(const unsigned char* data, uint64_t offset, uint64_
 bool CCTexturePVR::unpackPVRv2Data(const unsigned char* data, unsigned int length)
 {
     m_uNumberOfMipmaps = 0;
-    if (!data || length < kHeaderLength || readLE32(data + 44) != kPVRv2Tag) return false;
+    if (length < kHeaderLength || readLE32(data + 44) != kPVRv2Tag) return false;
 
     CCConfiguration* configuration = CCConfiguration::sharedConfiguration();
     const uint32_t height = readLE32(data + 4);
@@ -273,7 +272,7 @@ bool CCTexturePVR::unpackPVRv2Data(const unsigned char* data, unsigned int lengt
 bool CCTexturePVR::unpackPVRv3Data(const unsigned char* data, unsigned int length)
 {
     m_uNumberOfMipmaps = 0;
-    if (!data || length < kHeaderLength || readLE32(data) != kPVRv3Version) return false;
+    if (length < kHeaderLength || readLE32(data) != kPVRv3Version) return false;
 
     const ccPVRTexturePixelFormatInfo* info =
         findFormat(kVersion3Formats, kVersion3PlainFormats, readLE64(data + 8),
@@ -303,9 +302,6 @@ bool CCTexturePVR::createGLTexture()
     if (m_uName) {
         ccGLDeleteTexture(m_uName);
         m_uName = 0;
-    }
-    // An error left by earlier code must not be taken for one of the upload.
-    while (glGetError() != GL_NO_ERROR) {
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glGenTextures(1, &m_uName);

@@ -37,6 +37,7 @@ public:
     // Deletes the GL texture unless the name was handed on (setRetainName).
     ~CCTexturePVR() override;
 
+    // The loader never releases itself, failed or not: its one owner releases it once.
     bool initWithContentsOfFile(const char* path);
     bool unpackPVRv2Data(const unsigned char* data, unsigned int length);
     bool unpackPVRv3Data(const unsigned char* data, unsigned int length);

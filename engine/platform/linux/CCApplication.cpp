@@ -29,7 +29,7 @@ CCApplication::CCApplication()
 
 CCApplication::~CCApplication()
 {
-    if (s_sharedApplication == this) s_sharedApplication = nullptr;
+    s_sharedApplication = nullptr;
 }
 
 CCApplication* CCApplication::sharedApplication()

@@ -12,7 +12,7 @@ public:
     CCApplication(const CCApplication&) = delete;
     CCApplication& operator=(const CCApplication&) = delete;
 
-    // The application being constructed last, until its destruction; null otherwise.
+    // The application, from its construction to its destruction; null otherwise.
     static CCApplication* sharedApplication();
 
     // Lets the delegate build the first scene and, when it succeeds, starts the main loop.

@@ -66,7 +66,6 @@ CCEditBoxImplLinux::CCEditBoxImplLinux(CCEditBox* editBox) : CCEditBoxImpl(editB
 
 CCEditBoxImplLinux::~CCEditBoxImplLinux()
 {
-    if (!m_systemControl) return;
     m_systemControl->setDelegate(nullptr);
     if (m_systemControl->isEditing()) {
         m_systemControl->detach();
@@ -120,10 +119,9 @@ void CCEditBoxImplLinux::setFont(const char* fontName, int fontSize)
 {
     // The field is drawn in design units: the size needs no conversion.
     m_systemControl->setFont(fontName, static_cast<float>(fontSize));
-    const char* name = fontName ? fontName : "";
-    m_pLabel->setFontName(name);
+    m_pLabel->setFontName(fontName);
     m_pLabel->setFontSize(static_cast<float>(fontSize));
-    m_pLabelPlaceHolder->setFontName(name);
+    m_pLabelPlaceHolder->setFontName(fontName);
     m_pLabelPlaceHolder->setFontSize(static_cast<float>(fontSize));
 }
 
@@ -169,12 +167,12 @@ void CCEditBoxImplLinux::setReturnType(KeyboardReturnType returnType)
 
 bool CCEditBoxImplLinux::isEditing()
 {
-    return m_systemControl && m_systemControl->isEditing();
+    return m_systemControl->isEditing();
 }
 
 void CCEditBoxImplLinux::setText(const char* text)
 {
-    m_systemControl->setText(text ? text : "");
+    m_systemControl->setText(text);
     if (m_systemControl->isEditing()) return;
     showIdleText(getText());
     const bool empty = m_systemControl->getText().empty();
@@ -184,12 +182,13 @@ void CCEditBoxImplLinux::setText(const char* text)
 
 const char* CCEditBoxImplLinux::getText()
 {
-    return m_systemControl ? m_systemControl->getText().c_str() : nullptr;
+    return m_systemControl->getText().c_str();
 }
 
 void CCEditBoxImplLinux::setPlaceHolder(const char* text)
 {
-    m_pLabelPlaceHolder->setString(text ? text : "");
+    m_systemControl->setPlaceholder(text);
+    m_pLabelPlaceHolder->setString(text);
 }
 
 void CCEditBoxImplLinux::showIdleText(const char* text)
@@ -197,7 +196,7 @@ void CCEditBoxImplLinux::showIdleText(const char* text)
     if (m_systemControl->isSecureTextEntry()) {
         // One dot per byte: the length shown says nothing of the characters.
         std::string dots;
-        for (const char* p = text; p && *p; ++p) dots += kDot;
+        for (const char* p = text; *p; ++p) dots += kDot;
         m_pLabel->setString(dots.c_str());
     } else {
         m_pLabel->setString(getText());

@@ -537,7 +537,6 @@ CCSize CCFreeTypeFont::sizeWithFont(const std::string& line, const CCSize& const
 void CCFreeTypeFont::drawInRect(const char* text, const CCRect& rect, int alignment, const CCTextPaint& paint,
                                 unsigned char* pixels, int bitmapWidth, int bitmapHeight)
 {
-    if (!text || !pixels || bitmapWidth <= 0 || bitmapHeight <= 0) return;
     activate();
 
     Mask fill(bitmapWidth, bitmapHeight);
@@ -664,7 +663,6 @@ void CCFreeTypeFont::drawInRect(const char* text, const CCRect& rect, int alignm
 CCSize calculateStringSize(const char* text, CCFreeTypeFont* font, const CCSize& constraint)
 {
     CCSize size;
-    if (!text || !font) return size;
     const char* line = text;
     while (true) {
         const char* newline = std::strchr(line, '\n');

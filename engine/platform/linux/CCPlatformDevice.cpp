@@ -1,7 +1,5 @@
 #include "platform/linux/CCPlatformDevice.h"
 
-#include <cmath>
-
 namespace {
 
 CCDeviceIdiom idiom = CCDeviceIdiom::Phone;
@@ -27,7 +25,7 @@ float CCPlatformDevice::getScale()
 
 void CCPlatformDevice::setScale(float value)
 {
-    if (std::isfinite(value) && value > 0) scale = value;
+    scale = value;
 }
 
 float CCPlatformDevice::getSystemVersion()

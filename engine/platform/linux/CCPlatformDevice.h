@@ -16,7 +16,7 @@ public:
     static CCDeviceIdiom getIdiom();
     static void setIdiom(CCDeviceIdiom idiom);
 
-    // Pixels per point. Values that are not positive and finite are ignored.
+    // Pixels per point; positive.
     static float getScale();
     static void setScale(float scale);
 

@@ -19,6 +19,8 @@ LinuxTextField* s_editing = nullptr;
 // Left of the text, as the idle labels.
 constexpr float kPadding = 5.0f;
 constexpr float kCaretWidth = 2.0f;
+// The platform's colour for a field's placeholder: 70 % grey.
+constexpr ccColor3B kPlaceholderColour = {178, 178, 178};
 // U+25CF, shown for each character of a secure text.
 constexpr const char* kDot = "\xE2\x97\x8F";
 
@@ -88,6 +90,10 @@ bool LinuxTextField::initWithSize(const CCSize& size)
     m_label->setAnchorPoint(CCPoint(0, 0.5f));
     m_label->setPosition(CCPoint(kPadding, size.height / 2));
     addChild(m_label);
+    m_placeholderLabel = CCLabelTTF::create("", m_fontName.c_str(), fontSize);
+    m_placeholderLabel->setAnchorPoint(CCPoint(0, 0.5f));
+    m_placeholderLabel->setColor(kPlaceholderColour);
+    addChild(m_placeholderLabel);
     m_caret = CCLayerColor::create(ccColor4B{255, 255, 255, 255}, kCaretWidth, fontSize);
     m_caret->setVisible(false);
     addChild(m_caret);
@@ -112,6 +118,8 @@ void LinuxTextField::setFont(const char* fontName, float fontSize)
     m_fontName = fontName && fontName[0] ? fontName : kDefaultFontName;
     m_label->setFontName(m_fontName.c_str());
     m_label->setFontSize(fontSize);
+    m_placeholderLabel->setFontName(m_fontName.c_str());
+    m_placeholderLabel->setFontSize(fontSize);
     m_caret->setContentSize(CCSize(kCaretWidth, fontSize));
     refresh();
 }
@@ -120,6 +128,12 @@ void LinuxTextField::setTextColor(const ccColor3B& color)
 {
     m_label->setColor(color);
     m_caret->setColor(color);
+}
+
+void LinuxTextField::setPlaceholder(const std::string& text)
+{
+    m_placeholder = text;
+    refresh();
 }
 
 void LinuxTextField::refresh()
@@ -141,6 +155,9 @@ void LinuxTextField::refresh()
     m_caret->setPosition(
         CCPoint(kPadding + textWidth - shift, (size.height - m_caret->getContentSize().height) / 2));
     m_caret->setVisible(m_editing);
+    m_placeholderLabel->setString(m_placeholder.c_str());
+    m_placeholderLabel->setPosition(CCPoint(kPadding, size.height / 2));
+    m_placeholderLabel->setVisible(m_text.empty());
 }
 
 void LinuxTextField::setContentSize(const CCSize& size)

@@ -36,6 +36,9 @@ public:
     void setFont(const char* fontName, float fontSize);
     const std::string& getFontName() const { return m_fontName; }
     void setTextColor(const ccColor3B& color);
+    // Shown in the platform's grey while the field edits an empty text.
+    void setPlaceholder(const std::string& text);
+    const std::string& getPlaceholder() const { return m_placeholder; }
     // Where the field lies over the box, in screen units (origin top left).
     void setFrameOrigin(const CCPoint& origin) { m_frame.origin = origin; }
     void setFrameSize(const CCSize& size) { m_frame.size = size; }
@@ -75,6 +78,8 @@ private:
     bool m_secure = false;
     bool m_editing = false;
     CCLabelTTF* m_label = nullptr;
+    std::string m_placeholder;
+    CCLabelTTF* m_placeholderLabel = nullptr;
     CCLayerColor* m_caret = nullptr;
     CCRect m_frame;
 };

@@ -11,8 +11,7 @@ CCSortableObject* sortableAt(CCArray* array, unsigned int index)
 
 unsigned int idAt(CCArray* array, unsigned int index)
 {
-    CCSortableObject* object = sortableAt(array, index);
-    return object ? object->getObjectID() : 0;
+    return sortableAt(array, index)->getObjectID();
 }
 
 }  // namespace
@@ -33,14 +32,12 @@ unsigned int CCArrayForObjectSorting::indexOfSortedObject(CCSortableObject* obje
 
 void CCArrayForObjectSorting::insertSortedObject(CCSortableObject* object)
 {
-    auto* element = dynamic_cast<CCObject*>(object);
-    if (!element) return;
-    insertObject(element, indexOfSortedObject(object));
+    insertObject(dynamic_cast<CCObject*>(object), indexOfSortedObject(object));
 }
 
 void CCArrayForObjectSorting::removeSortedObject(CCSortableObject* object)
 {
-    if (!object || count() == 0) return;
+    if (count() == 0) return;
     const unsigned int index = indexOfSortedObject(object);
     if (index < count() && idAt(this, index) == object->getObjectID()) removeObjectAtIndex(index);
 }

@@ -21,7 +21,7 @@ CCControl::CCControl() = default;
 
 CCControl::~CCControl()
 {
-    if (m_pDispatchTable) m_pDispatchTable->release();
+    m_pDispatchTable->release();
 }
 
 bool CCControl::init()
@@ -32,7 +32,6 @@ bool CCControl::init()
     setSelected(false);
     setHighlighted(false);
     setTouchPriority(1);
-    if (m_pDispatchTable) m_pDispatchTable->release();
     m_pDispatchTable = new CCDictionary();
     return true;
 }
@@ -123,9 +122,7 @@ CCPoint CCControl::getTouchLocation(CCTouch* touch)
 
 bool CCControl::isTouchInside(CCTouch* touch)
 {
-    CCPoint location = touch->getLocation();
-    if (getParent()) location = getParent()->convertToNodeSpace(location);
-    return boundingBox().containsPoint(location);
+    return boundingBox().containsPoint(getParent()->convertToNodeSpace(touch->getLocation()));
 }
 
 // Dispatch.

@@ -73,14 +73,8 @@ const char* CCEditBox::getText()
 
 void CCEditBox::setFontName(const char* fontName)
 {
-    m_strFontName = fontName ? fontName : "";
+    m_strFontName = fontName;
     if (m_pEditBoxImpl && m_nFontSize != -1) m_pEditBoxImpl->setFont(m_strFontName.c_str(), m_nFontSize);
-}
-
-void CCEditBox::setFontSize(int fontSize)
-{
-    m_nFontSize = fontSize;
-    if (m_pEditBoxImpl && !m_strFontName.empty()) m_pEditBoxImpl->setFont(m_strFontName.c_str(), m_nFontSize);
 }
 
 void CCEditBox::setFontColor(const ccColor3B& color)

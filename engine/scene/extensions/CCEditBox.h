@@ -42,9 +42,8 @@ public:
     void setText(const char* text);
     // The field's text; empty without one.
     const char* getText();
-    // Reaches the field once a size is set too.
+    // Stored; it would reach the field only with a font size, which the box has no setter for.
     void setFontName(const char* fontName);
-    void setFontSize(int fontSize);
     void setFontColor(const ccColor3B& color);
     void setPlaceHolder(const char* text);
     void setPlaceholderFontColor(const ccColor3B& color);

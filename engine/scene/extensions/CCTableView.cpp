@@ -22,19 +22,16 @@ CCTableView::CCTableView() = default;
 CCTableView::~CCTableView()
 {
     delete m_pIndices;
-    if (m_pCellsUsed) m_pCellsUsed->release();
-    if (m_pCellsFreed) m_pCellsFreed->release();
+    m_pCellsUsed->release();
+    m_pCellsFreed->release();
 }
 
 bool CCTableView::initWithViewSize(CCSize size, CCNode* container)
 {
     if (!CCScrollView::initWithViewSize(size, container)) return false;
 
-    if (m_pCellsUsed) m_pCellsUsed->release();
-    if (m_pCellsFreed) m_pCellsFreed->release();
     m_pCellsUsed = new CCArrayForObjectSorting();
     m_pCellsFreed = new CCArrayForObjectSorting();
-    delete m_pIndices;
     m_pIndices = new std::set<unsigned int>();
     m_eVordering = kCCTableViewFillBottomUp;
     setDirection(kCCScrollViewDirectionVertical);
@@ -47,7 +44,7 @@ void CCTableView::setVerticalFillOrder(CCTableViewVerticalFillOrder order)
 {
     if (m_eVordering == order) return;
     m_eVordering = order;
-    if (m_pCellsUsed && m_pCellsUsed->count() > 0) reloadData();
+    if (m_pCellsUsed->count() > 0) reloadData();
 }
 
 void CCTableView::reloadData()
@@ -74,24 +71,23 @@ void CCTableView::reloadData()
 
 CCTableViewCell* CCTableView::cellAtIndex(unsigned int idx)
 {
-    if (!m_pIndices || m_pIndices->find(idx) == m_pIndices->end()) return nullptr;
+    if (m_pIndices->find(idx) == m_pIndices->end()) return nullptr;
     return dynamic_cast<CCTableViewCell*>(m_pCellsUsed->objectWithObjectID(idx));
 }
 
 void CCTableView::updateCellAtIndex(unsigned int idx)
 {
-    if (idx == kNoIndex || m_uCellCount == 0 || idx > m_uCellCount - 1 || !m_pDataSource) return;
+    if (idx == kNoIndex || m_uCellCount == 0 || idx > m_uCellCount - 1) return;
 
     if (CCTableViewCell* shown = cellAtIndex(idx)) _moveCellOutOfSight(shown);
     CCTableViewCell* cell = m_pDataSource->tableCellAtIndex(this, idx);
-    if (!cell) return;
     _setIndexForCell(idx, cell);
     _addCellIfNecessary(cell);
 }
 
 CCTableViewCell* CCTableView::dequeueCell()
 {
-    if (!m_pCellsFreed || m_pCellsFreed->count() == 0) return nullptr;
+    if (m_pCellsFreed->count() == 0) return nullptr;
     CCTableViewCell* cell = cellAt(m_pCellsFreed, 0);
     cell->retain();
     m_pCellsFreed->removeObjectAtIndex(0);
@@ -103,7 +99,7 @@ CCTableViewCell* CCTableView::dequeueCell()
 
 void CCTableView::_updateCellPositions()
 {
-    m_uCellCount = m_pDataSource ? m_pDataSource->numberOfCellsInTableView(this) : 0;
+    m_uCellCount = m_pDataSource->numberOfCellsInTableView(this);
     m_vCellsPositions.assign(static_cast<size_t>(m_uCellCount) + 1, 0.0f);
     if (m_uCellCount == 0) return;
 
@@ -139,14 +135,14 @@ void CCTableView::_updateContentSize()
 
 CCPoint CCTableView::__offsetFromIndex(unsigned int index)
 {
-    const float start = index < m_vCellsPositions.size() ? m_vCellsPositions[index] : 0.0f;
+    const float start = m_vCellsPositions[index];
     return m_eDirection == kCCScrollViewDirectionHorizontal ? CCPoint(start, 0) : CCPoint(0, start);
 }
 
 CCPoint CCTableView::_offsetFromIndex(unsigned int index)
 {
     CCPoint offset = __offsetFromIndex(index);
-    if (m_eVordering == kCCTableViewFillTopDown && m_pDataSource) {
+    if (m_eVordering == kCCTableViewFillTopDown) {
         const CCSize cellSize = m_pDataSource->tableCellSizeForIndex(this, index);
         offset.y = getContainer()->getContentSize().height - offset.y - cellSize.height;
     }

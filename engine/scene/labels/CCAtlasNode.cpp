@@ -38,10 +38,7 @@ bool CCAtlasNode::initWithTexture(CCTexture2D* texture, unsigned int tileWidth, 
 
     const unsigned int capacity = std::min(itemsToRender, CCTextureAtlas::kMaxQuads);
     auto* atlas = new CCTextureAtlas();
-    if (!atlas->initWithTexture(texture, capacity)) {
-        atlas->release();
-        return false;
-    }
+    atlas->initWithTexture(texture, capacity);
 
     m_uItemWidth = tileWidth;
     m_uItemHeight = tileHeight;
@@ -64,7 +61,6 @@ bool CCAtlasNode::initWithTexture(CCTexture2D* texture, unsigned int tileWidth, 
 
 void CCAtlasNode::calculateMaxItems()
 {
-    if (!m_pTextureAtlas || !m_pTextureAtlas->getTexture() || m_uItemWidth == 0 || m_uItemHeight == 0) return;
     const CCSize space = tileSpace(m_pTextureAtlas->getTexture(), m_bIgnoreContentScaleFactor);
     m_uItemsPerColumn = static_cast<unsigned int>(space.height / static_cast<float>(m_uItemHeight));
     m_uItemsPerRow = static_cast<unsigned int>(space.width / static_cast<float>(m_uItemWidth));
@@ -207,7 +203,6 @@ CCTexture2D* CCAtlasNode::getTexture()
 
 void CCAtlasNode::setTexture(CCTexture2D* texture)
 {
-    if (!m_pTextureAtlas || !texture) return;
     m_pTextureAtlas->setTexture(texture);
     updateBlendFunc();
     updateOpacityModifyRGB();

@@ -19,25 +19,23 @@ bool CCLabelAtlas::initWithString(const char* text, const char* charMapFile, uns
 bool CCLabelAtlas::initWithString(const char* text, CCTexture2D* texture, unsigned int itemWidth,
                                   unsigned int itemHeight, unsigned int startCharMap)
 {
-    const char* safe = text ? text : "";
-    if (!initWithTexture(texture, itemWidth, itemHeight, static_cast<unsigned int>(std::strlen(safe)))) {
+    if (!initWithTexture(texture, itemWidth, itemHeight, static_cast<unsigned int>(std::strlen(text)))) {
         return false;
     }
     m_uMapStartChar = startCharMap;
-    setString(safe);
+    setString(text);
     return true;
 }
 
 void CCLabelAtlas::setString(const char* text)
 {
-    const char* safe = text ? text : "";
-    const size_t length = std::strlen(safe);
+    const size_t length = std::strlen(text);
     if (m_pTextureAtlas && length > m_pTextureAtlas->getTotalQuads()) {
         // Refused beyond the atlas's largest size; the text is then cut to what fits.
         m_pTextureAtlas->resizeCapacity(
             static_cast<unsigned int>(std::min<size_t>(length, CCTextureAtlas::kMaxQuads)));
     }
-    m_sString.assign(safe, length);
+    m_sString.assign(text, length);
     updateAtlasValues();
 
     const unsigned int shown =

@@ -43,7 +43,7 @@ bool CCLabelTTF::initWithString(const char* string, const char* fontName, float 
     m_hAlignment = hAlignment;
     m_vAlignment = vAlignment;
     delete m_pFontName;
-    m_pFontName = new std::string(fontName ? fontName : "");
+    m_pFontName = new std::string(fontName);
     m_fFontSize = fontSize;
 
     setString(string);
@@ -52,9 +52,8 @@ bool CCLabelTTF::initWithString(const char* string, const char* fontName, float 
 
 void CCLabelTTF::setString(const char* label)
 {
-    const char* text = label ? label : "";
-    if (m_string == text) return;
-    m_string = text;
+    if (m_string == label) return;
+    m_string = label;
     updateTexture();
 }
 
@@ -72,10 +71,9 @@ void CCLabelTTF::setFontSize(float fontSize)
 
 void CCLabelTTF::setFontName(const char* fontName)
 {
-    const char* name = fontName ? fontName : "";
-    if (m_pFontName && *m_pFontName == name) return;
+    if (*m_pFontName == fontName) return;
     delete m_pFontName;
-    m_pFontName = new std::string(name);
+    m_pFontName = new std::string(fontName);
     if (!m_string.empty()) updateTexture();
 }
 

@@ -11,7 +11,8 @@ struct ccFontDefinition;
 
 // A sprite showing its text drawn with a system font. Every change of the text, font name or
 // font size renders the whole text into a new texture, and the label becomes exactly as large as
-// that picture; unchanged values and font changes on an empty label render nothing.
+// that picture; unchanged values and font changes on an empty label render nothing. Texts and
+// font names are never null (an empty text is one).
 class CCLabelTTF : public CCSprite, public CCLabelProtocol
 {
 public:

@@ -19,15 +19,22 @@ using CCPrettyPrinterTest = PoolTest;
 
 TEST_F(CCPrettyPrinterTest, Scalars)
 {
+    auto address = [](const void* object) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%p", object);
+        return std::string(text);
+    };
     CCObject plain;
-    char address[32];
-    std::snprintf(address, sizeof address, "%p", static_cast<void*>(&plain));
-    CCDouble real(0.5);
-    EXPECT_EQ(print(&plain), address);
+    EXPECT_EQ(print(&plain), address(&plain));
     EXPECT_EQ(print(CCBool::create(true)), "true");
     EXPECT_EQ(print(CCBool::create(false)), "false");
     EXPECT_EQ(print(CCInteger::create(-3)), "-3");
-    EXPECT_EQ(print(&real), "0.500000");
+    // A double box has no hook of its own: it prints as the plain object it is to a visitor.
+    CCDouble real(0.5);
+    EXPECT_EQ(print(&real), address(&real));
+    CCPrettyPrinter printer;
+    printer.visit(&real);
+    EXPECT_EQ(printer.getResult(), "0.500000");
     EXPECT_EQ(print(CCString::create("a \"quoted\"\ttext")), "a \"quoted\"\ttext");
 }
 

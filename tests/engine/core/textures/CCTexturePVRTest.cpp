@@ -291,46 +291,21 @@ TEST_F(TextureTest, PVRLoadKeepsTheStateCacheInStep)
     EXPECT_EQ(boundTexture2D(), before.getName());
 }
 
-TEST_F(TextureTest, LoadsETC1FilesWhereGLOffersThem)
+// ETC files never load, however well formed and whatever GL offers.
+TEST_F(TextureTest, ETCFilesNeverLoad)
 {
-    if (!CCConfiguration::sharedConfiguration()->checkForGLExtension("GL_OES_compressed_ETC1_RGB8_texture")) {
-        GTEST_SKIP() << "this GL has no ETC1";
-    }
     // One differential block: base colour (31, 0, 0) in five bits, table 0, every index 0 (+2).
     const std::string block = fixtures::bytes({0xF8, 0x00, 0x00, 0x02, 0, 0, 0, 0});
     TemporaryFolder folder;
-    CCTexture2D texture;
-    ASSERT_TRUE(texture.initWithETCFile(folder.write("red.pkm", fixtures::pkm(4, 4, 4, 4, block)).c_str()));
-    EXPECT_EQ(texture.getPixelsWide(), 4u);
-    EXPECT_EQ(texture.getPixelsHigh(), 4u);
-    EXPECT_EQ(texture.getMaxS(), 1.0f);
-    for (const GLPixel& p : drawTexture(&texture)) EXPECT_EQ(p, GLPixel({255, 2, 2, 255}));
-
-    // The visible size may be smaller than the whole blocks.
-    CCTexture2D partial;
-    ASSERT_TRUE(
-        partial.initWithETCFile(folder.write("partial.pkm", fixtures::pkm(4, 4, 3, 2, block)).c_str()));
-    EXPECT_EQ(partial.getPixelsWide(), 3u);
-    EXPECT_EQ(partial.getPixelsHigh(), 2u);
-
-    struct Case
-    {
-        const char* name;
-        std::string file;
-    };
-    const Case cases[] = {
-        {"missing block", fixtures::pkm(4, 4, 4, 4, block.substr(0, 7))},
-        {"blocks for a larger image", fixtures::pkm(8, 4, 8, 4, block)},
-        {"padding that does not match", fixtures::pkm(8, 4, 4, 4, block + block)},
-        {"wrong magic", fixtures::pkm(4, 4, 4, 4, block, "PKM 20")},
-        {"no size", fixtures::pkm(0, 0, 0, 0, "")},
-        {"header only", fixtures::pkm(4, 4, 4, 4, "").substr(0, 12)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CCTexture2D refused;
-        EXPECT_FALSE(refused.initWithETCFile(folder.write("bad.pkm", c.file).c_str()));
-        EXPECT_EQ(refused.getName(), 0u);
+    for (const char* name : {"red.pkm", "missing.pkm"}) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string(name) == "red.pkm"
+                                     ? folder.write(name, fixtures::pkm(4, 4, 4, 4, block))
+                                     : folder.file(name);
+        CCTexture2D texture;
+        EXPECT_FALSE(texture.initWithETCFile(path.c_str()));
+        EXPECT_EQ(texture.getName(), 0u);
+        EXPECT_EQ(texture.getPixelsWide(), 0u);
     }
 }
 

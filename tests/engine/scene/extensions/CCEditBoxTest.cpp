@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <map>
 #include <string>
@@ -311,6 +312,51 @@ TEST_F(EditBoxTest, TypedTextStaysInsideItsBoxWithTheCaretInView)
     EXPECT_STREQ(box->getText(), "W");
     EXPECT_FALSE(brightColumns(55, 65).empty());
     EXPECT_TRUE(brightColumns(80, 110).empty());
+}
+
+// While an empty box edits, its field shows the placeholder in the platform's grey (the idle
+// labels are hidden then); the first character typed takes its place, and it comes back when the
+// text is emptied again.
+TEST_F(EditBoxTest, AnEmptyFieldShowsItsPlaceholderInGreyWhileItEdits)
+{
+    // The box spans x 30 to 130 and y 45 to 75; the caret of an empty field stands before x 40,
+    // a typed "M" and the caret after it before x 60.
+    CCEditBox* box = addBox(CCSize(100, 30), 80, 60);
+    box->setPlaceHolder("MMMM");
+    std::vector<PixelProbe::Sample> samples;
+    for (int y = 47; y <= 73; ++y) {
+        for (int x = 40; x < 128; ++x) samples.push_back({x, y});
+    }
+    PixelProbe* probe = PixelProbe::create(samples);
+    scene->addChild(probe, INT_MAX);
+    // The brightest channel drawn in the box from column x on.
+    auto brightest = [&](int x) {
+        int most = 0;
+        for (size_t i = 0; i < samples.size(); ++i) {
+            const GLPixel& p = probe->pixels[i];
+            if (samples[i].x >= x) most = std::max({most, int(p.r), int(p.g), int(p.b)});
+        }
+        return most;
+    };
+    frame();
+    tap(80, 60);
+    ASSERT_TRUE(box->getEditBoxImpl()->isEditing());
+    frame();
+    ASSERT_EQ(probe->pixels.size(), samples.size());
+    EXPECT_GE(brightest(40), 170);
+    EXPECT_LE(brightest(40), 180);
+
+    type("M");
+    frame();
+    EXPECT_GE(brightest(40), 250) << "the white text";
+    EXPECT_LE(brightest(60), 70) << "no placeholder beside it";
+
+    sdlinput::backspace();
+    pump();
+    frame();
+    EXPECT_STREQ(box->getText(), "");
+    EXPECT_GE(brightest(40), 170);
+    EXPECT_LE(brightest(40), 180);
 }
 
 TEST_F(EditBoxTest, TheViewMovesAboveTheKeyboardAndBackAndFollowsTheNextBox)

@@ -1,8 +1,0 @@
-#include "core/CCDouble.h"
-
-#include "core/CCDataVisitor.h"
-
-void CCDouble::acceptVisitor(CCDataVisitor& visitor)
-{
-    visitor.visit(this);
-}
