@@ -358,9 +358,9 @@ void BrennmarMainLayer::scheduleReconnect()
 void BrennmarMainLayer::reconnect(float /*delta*/)
 {
     Account* account = AccountCache::sharedAccountCache()->getCurrentAccount();
-    ServerInfo* server = account != nullptr ? account->getServerInfo() : nullptr;
+    ServerInfo* server = account->getServerInfo();
     if (server == nullptr) {
-        CCLog("no saved account to log in again");
+        CCLog("the saved account's server is no longer listed");
         return;
     }
     MISocket::sharedSocket()->connect(server->getIp()->getCString(), server->getPort(), true);
