@@ -93,24 +93,23 @@ void MIMainLayer::pumpSocketEvents(float /*delta*/)
     // A handler may take this screen off the stage.
     retain();
     CCDirector* director = CCDirector::sharedDirector();
-    PumpWaits waits(kPumpInterval, director != nullptr ? director->getAnimationInterval() : 0);
+    PumpWaits waits(kPumpInterval, director->getAnimationInterval());
     waits.beginRun(std::chrono::steady_clock::now());
     while (MISocketEvent* event = socket->popEvent()) {
         const int32_t type = event->getType();
         if (type == MISocketEvent::kProtocolArrived) {
-            auto* protocol = dynamic_cast<MIProtocol*>(event->getObject());
-            if (protocol != nullptr) {
-                protocol->decode();
-                if (protocol->getKind() != MIProtocol::kRequest) {
-                    handleNotify(protocol);
-                } else {
-                    const double waited = waits.reply(event->getPostedAt());
-                    if (waited > 0) StartupPhase::paceSeconds("reply waited for the pump", waited);
-                    removeConnectingLayer();
-                    if (isRunning()) handleNetworkResult(protocol);
-                }
-                socket->setLastActiveTime(currentTimeMillis());
+            // An arrived event always carries its message.
+            auto* protocol = static_cast<MIProtocol*>(event->getObject());
+            protocol->decode();
+            if (protocol->getKind() != MIProtocol::kRequest) {
+                handleNotify(protocol);
+            } else {
+                const double waited = waits.reply(event->getPostedAt());
+                if (waited > 0) StartupPhase::paceSeconds("reply waited for the pump", waited);
+                removeConnectingLayer();
+                if (isRunning()) handleNetworkResult(protocol);
             }
+            socket->setLastActiveTime(currentTimeMillis());
         } else if (type == MISocketEvent::kBytesReceived) {
             handleDownloadProgress(event->getValue());
         } else {

@@ -9,20 +9,19 @@
 ProtocolBuildingLevelUp::ProtocolBuildingLevelUp(BuildingData* building) : m_building(building)
 {
     setCode(kCode);
-    if (m_building != nullptr) m_building->retain();
+    m_building->retain();
 }
 
 ProtocolBuildingLevelUp::~ProtocolBuildingLevelUp()
 {
-    if (m_building != nullptr) m_building->release();
+    m_building->release();
     if (m_order != nullptr) m_order->release();
 }
 
 void ProtocolBuildingLevelUp::encode()
 {
     MIProtocolResponse::encode();
-    Building* building = m_building != nullptr ? m_building->getBuilding() : nullptr;
-    getSendBuffer()->writeInt32(building != nullptr ? building->getId() : -1);
+    getSendBuffer()->writeInt32(m_building->getBuilding()->getId());
 }
 
 void ProtocolBuildingLevelUp::onSuccess()

@@ -9,20 +9,19 @@
 ProtocolResearchLevelUp::ProtocolResearchLevelUp(ResearchData* research) : m_research(research)
 {
     setCode(kCode);
-    if (m_research != nullptr) m_research->retain();
+    m_research->retain();
 }
 
 ProtocolResearchLevelUp::~ProtocolResearchLevelUp()
 {
-    if (m_research != nullptr) m_research->release();
+    m_research->release();
     if (m_order != nullptr) m_order->release();
 }
 
 void ProtocolResearchLevelUp::encode()
 {
     MIProtocolResponse::encode();
-    Research* research = m_research != nullptr ? m_research->getResearch() : nullptr;
-    getSendBuffer()->writeInt32(research != nullptr ? research->getId() : -1);
+    getSendBuffer()->writeInt32(m_research->getResearch()->getId());
 }
 
 void ProtocolResearchLevelUp::onSuccess()

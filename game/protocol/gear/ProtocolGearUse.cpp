@@ -23,19 +23,19 @@ void setEquipped(Player* player, int32_t messageCode, int32_t gearId, bool equip
 ProtocolGearUse::ProtocolGearUse(GearData* gear, int32_t action) : m_gear(gear), m_action(action)
 {
     setCode(kCode);
-    if (m_gear != nullptr) m_gear->retain();
+    m_gear->retain();
 }
 
 ProtocolGearUse::~ProtocolGearUse()
 {
-    if (m_gear != nullptr) m_gear->release();
+    m_gear->release();
 }
 
 void ProtocolGearUse::encode()
 {
     MIProtocolResponse::encode();
     MISocketBuffer* buffer = getSendBuffer();
-    buffer->writeInt32(m_gear != nullptr ? m_gear->getId() : -1);
+    buffer->writeInt32(m_gear->getId());
     buffer->writeInt32(m_action);
 }
 

@@ -10,30 +10,23 @@ ProtocolMapPlayerQuery::ProtocolMapPlayerQuery(WorldMapItem* item, Player* owner
     : m_item(item), m_owner(owner)
 {
     setCode(kCode);
-    if (m_item != nullptr) m_item->retain();
-    if (m_owner != nullptr) m_owner->retain();
+    m_item->retain();
+    m_owner->retain();
 }
 
 ProtocolMapPlayerQuery::~ProtocolMapPlayerQuery()
 {
-    if (m_item != nullptr) m_item->release();
-    if (m_owner != nullptr) m_owner->release();
+    m_item->release();
+    m_owner->release();
 }
 
 void ProtocolMapPlayerQuery::encode()
 {
     MIProtocolResponse::encode();
-    getSendBuffer()->writeInt64(m_owner != nullptr ? m_owner->getPlayerId() : -1);
+    getSendBuffer()->writeInt64(m_owner->getPlayerId());
 }
 
 void ProtocolMapPlayerQuery::onSuccess()
 {
-    Player* owner = m_owner;
-    if (owner == nullptr) {
-        // Without an owner the summary is read past and dropped.
-        CCLog("protocol %d: no owner to refresh", getCode());
-        owner = Player::create();
-        owner->autorelease();
-    }
-    ProtocolFields::readsHeld(this, owner->readMapPlayerSummary(getReceiveBuffer()));
+    ProtocolFields::readsHeld(this, m_owner->readMapPlayerSummary(getReceiveBuffer()));
 }

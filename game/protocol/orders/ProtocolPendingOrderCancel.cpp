@@ -7,22 +7,22 @@
 ProtocolPendingOrderCancel::ProtocolPendingOrderCancel(PendingOrder* order) : m_order(order)
 {
     setCode(kCode);
-    if (m_order != nullptr) m_order->retain();
+    m_order->retain();
 }
 
 ProtocolPendingOrderCancel::~ProtocolPendingOrderCancel()
 {
-    if (m_order != nullptr) m_order->release();
+    m_order->release();
 }
 
 void ProtocolPendingOrderCancel::encode()
 {
     MIProtocolResponse::encode();
-    getSendBuffer()->writeInt32(m_order != nullptr ? m_order->getOrderId() : -1);
+    getSendBuffer()->writeInt32(m_order->getOrderId());
 }
 
 void ProtocolPendingOrderCancel::onSuccess()
 {
     Player* player = Player::sharedPlayer();
-    if (m_order != nullptr) player->removePendingOrder(m_order->getOrderId());
+    player->removePendingOrder(m_order->getOrderId());
 }

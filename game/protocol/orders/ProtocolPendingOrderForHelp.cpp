@@ -7,23 +7,23 @@
 ProtocolPendingOrderForHelp::ProtocolPendingOrderForHelp(PendingOrder* order) : m_order(order)
 {
     setCode(kCode);
-    if (m_order != nullptr) m_order->retain();
+    m_order->retain();
 }
 
 ProtocolPendingOrderForHelp::~ProtocolPendingOrderForHelp()
 {
-    if (m_order != nullptr) m_order->release();
+    m_order->release();
 }
 
 void ProtocolPendingOrderForHelp::encode()
 {
     MIProtocolResponse::encode();
-    getSendBuffer()->writeInt32(m_order != nullptr ? m_order->getOrderId() : -1);
+    getSendBuffer()->writeInt32(m_order->getOrderId());
 }
 
 void ProtocolPendingOrderForHelp::onSuccess()
 {
-    if (m_order != nullptr) m_order->setHelpAsked(true);
+    m_order->setHelpAsked(true);
 }
 
 void ProtocolPendingOrderForHelp::onFailure()
@@ -31,7 +31,7 @@ void ProtocolPendingOrderForHelp::onFailure()
     if (getErrorCode() == 20025) {
         // Not in an alliance (any more).
         Player::sharedPlayer()->setAllianceId(-1);
-    } else if (getErrorCode() == 20008 && m_order != nullptr) {
+    } else if (getErrorCode() == 20008) {
         m_order->setHelpAsked(true);
     }
 }

@@ -24,21 +24,20 @@ ProtocolPendingOrderHelp::ProtocolPendingOrderHelp(PendingOrder* request)
     : m_request(request), m_rewards(new CCArray())
 {
     setCode(kCode);
-    if (m_request != nullptr) m_request->retain();
+    m_request->retain();
 }
 
 ProtocolPendingOrderHelp::~ProtocolPendingOrderHelp()
 {
-    if (m_request != nullptr) m_request->release();
+    m_request->release();
     m_rewards->release();
 }
 
 void ProtocolPendingOrderHelp::encode()
 {
     MIProtocolResponse::encode();
-    Player* requester = m_request != nullptr ? m_request->getRequester() : nullptr;
-    getSendBuffer()->writeInt64(requester != nullptr ? requester->getPlayerId() : -1);
-    getSendBuffer()->writeInt32(m_request != nullptr ? m_request->getOrderId() : -1);
+    getSendBuffer()->writeInt64(m_request->getRequester()->getPlayerId());
+    getSendBuffer()->writeInt32(m_request->getOrderId());
 }
 
 void ProtocolPendingOrderHelp::onSuccess()
@@ -69,7 +68,7 @@ void ProtocolPendingOrderHelp::onFailure()
         getReceiveBuffer(), [this, error, properties](MISocketBuffer* buffer, Player* player, bool apply) {
             if (!readProperties(buffer, player, properties)) return false;
             // The order has all the help it can take.
-            if (apply && error == 20011 && m_request != nullptr)
+            if (apply && error == 20011)
                 m_request->setHelpCount(m_request->getHelpLimit());
             return true;
         });
