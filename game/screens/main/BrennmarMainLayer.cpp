@@ -358,9 +358,9 @@ void BrennmarMainLayer::scheduleReconnect()
 void BrennmarMainLayer::reconnect(float /*delta*/)
 {
     Account* account = AccountCache::sharedAccountCache()->getCurrentAccount();
-    ServerInfo* server = account->getServerInfo();
+    ServerInfo* server = account != nullptr ? account->getServerInfo() : nullptr;
     if (server == nullptr) {
-        CCLog("the saved account's server is no longer listed");
+        CCLog("no saved account to log in again");
         return;
     }
     MISocket::sharedSocket()->connect(server->getIp()->getCString(), server->getPort(), true);

@@ -99,8 +99,6 @@ private:
     bool reactToPush(MIProtocol* push);
     // After a lost connection: at once the first time, then after the short pause.
     void scheduleReconnect();
-    // There is a current account: the layers that log in again come only after a login, and every
-    // login names its server, so its reply saves the account and makes it current.
     void reconnect(float delta);
     void quitGameFromBar() { quitGame(); }
 
