@@ -56,6 +56,23 @@ PendingOrder* order()
     return PendingOrder::createByType(0);
 }
 
+// An ally's request for help with building 9 at level 2, as the alliance's help list reads it: it
+// always names its requester (4242, "Bo").
+PendingOrder* helpRequest()
+{
+    auto* buffer = new MISocketBuffer(128);
+    buffer->writeInt32(0);
+    buffer->writeInt32(1);
+    buffer->writeInt64(4242);
+    buffer->writeInt32(0);
+    buffer->writeString("Bo");
+    buffer->writeString("");
+    for (int32_t value : {0, 1, 2, 1, 3, 0, 0, 5, 9, 2}) buffer->writeInt32(value);
+    PendingOrder* request = PendingOrder::createHelpRequestFromBuffer(buffer);
+    buffer->release();
+    return request;
+}
+
 ShopItem* speedUpItem()
 {
     ShopGroup* group = Shop::sharedShop()->getShopGroup(1);
@@ -96,7 +113,7 @@ void addCityMessageCases(std::vector<MessageCase>& cases)
     cases.push_back({ProtocolPendingOrderForHelp::kCode,
                      []() -> MIProtocol* { return with<ProtocolPendingOrderForHelp>(order()); }});
     cases.push_back({ProtocolPendingOrderHelp::kCode,
-                     []() -> MIProtocol* { return with<ProtocolPendingOrderHelp>(order()); }});
+                     []() -> MIProtocol* { return with<ProtocolPendingOrderHelp>(helpRequest()); }});
     cases.push_back({ProtocolPendingOrderQueryHelp::kCode,
                      []() -> MIProtocol* { return new ProtocolPendingOrderQueryHelp(0, 0); }});
     cases.push_back({ProtocolResearchLevelUp::kCode, []() -> MIProtocol* {
