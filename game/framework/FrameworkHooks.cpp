@@ -41,14 +41,14 @@ void FrameworkHooks::reset()
 
 const char* FrameworkHooks::text(const char* key)
 {
-    if (key == nullptr || !installed().text) return "";
+    if (!installed().text) return "";
     const char* found = installed().text(key);
     return found != nullptr ? found : "";
 }
 
 bool FrameworkHooks::nameLimits(NameLimits* limits)
 {
-    if (limits == nullptr || !installed().limits) return false;
+    if (!installed().limits) return false;
     *limits = installed().limits();
     return true;
 }

@@ -29,7 +29,7 @@ void StartupPhase::mark(const char* name)
 void StartupPhase::paceFrames(const char* name, int units)
 {
     CCDirector* director = CCDirector::sharedDirector();
-    if (director == nullptr || units <= 0) return;
+    if (units <= 0) return;
     paceSeconds(name, units * director->getAnimationInterval());
 }
 

@@ -169,8 +169,9 @@ public:
     // campaign screens that ask open only after the login.
     CampaignData* getCurrentCampaignData() const;
     GearData* getGear(int32_t instanceId) const;
+    // Gears and crafts the server sent with an id the gear tables lack hold no record: these
+    // lookups pass over them, except type 6, which gives all.
     GearCraftData* getGearCraft(int32_t craftId) const;
-    // Type 6 gives all.
     CCArray* getGearsOfType(int32_t type) const;
     CCArray* getGearCraftsOfType(int32_t type) const;
     // Six entries, one per gear type: the equipped gear, or an empty placeholder.

@@ -161,7 +161,14 @@ TEST_F(GearFamilyTest, WearingBreakingAndRunesFollowTheRules)
     const int32_t second = forge(1, 0).second->getId();
     const int32_t armor = forge(2, 0).second->getId();
     auto use = [&](int32_t id, int32_t action) {
-        return send(new ProtocolGearUse(player->getGear(id), action), Wire().i32(40355).i32(id).i32(action));
+        GearData* gear = player->getGear(id);
+        if (gear == nullptr) {
+            // A piece the server never gave: the client's request names it all the same.
+            gear = new GearData();
+            gear->setId(id);
+            gear->autorelease();
+        }
+        return send(new ProtocolGearUse(gear, action), Wire().i32(40355).i32(id).i32(action));
     };
     auto breakDown = [&](int32_t id) {
         return send(new ProtocolGearBreak(id, 0), Wire().i32(40352).i32(id));

@@ -20,7 +20,13 @@ protected:
     // message; the error code, 0 on success.
     int32_t startResearch(Player* player, int32_t research, PendingOrder** started = nullptr)
     {
-        auto* request = new ProtocolResearchLevelUp(player->getResearchData(research));
+        ResearchData* held = player->getResearchData(research);
+        if (held == nullptr) {
+            // One the bundle lacks: the bytes below name it, as a newer client's would.
+            held = new ResearchData();
+            held->autorelease();
+        }
+        auto* request = new ProtocolResearchLevelUp(held);
         EXPECT_TRUE(exchange(request, Wire().i32(40511).i32(research)));
         const int32_t error = request->getResult() == 0 ? 0 : request->getErrorCode();
         if (started != nullptr && request->getOrder() != nullptr) {

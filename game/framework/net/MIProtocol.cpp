@@ -21,7 +21,8 @@ MIProtocol::~MIProtocol()
 
 void MIProtocol::encode()
 {
-    if (m_sendBuffer != nullptr) m_sendBuffer->writeInt32(m_code);
+    // Only requests are encoded, and a request has its send buffer from construction.
+    m_sendBuffer->writeInt32(m_code);
 }
 
 void MIProtocol::decode()

@@ -67,10 +67,10 @@ void ButtonLabelTTF::build(const char* normalImage, const char* selectedImage, c
 
 void ButtonLabelTTF::setText(const char* text)
 {
-    if (m_label != nullptr) m_label->setString(text);
+    m_label->setString(text);
 }
 
 void ButtonLabelTTF::setTextColor(const ccColor3B& color)
 {
-    if (m_label != nullptr) m_label->setColor(color);
+    m_label->setColor(color);
 }

@@ -111,17 +111,16 @@ bool ChangeContentPopupLayer::show(int argument)
         label->setColor(ccColor3B{255, 255, 255});
         if (m_costProperty != -1 && m_costAmount != 0) {
             const float rest = m - t;
-            CostSprite* cost = CostSprite::create(m_costProperty, m_costAmount, 0, 1,
-                                                  CCRect(0.5f - m / 2 + t + rest / 2, y1, rest, 0.0875f),
-                                                  getTouchPriority(), this);
-            if (cost != nullptr) cost->setTextColor(ccColor3B{255, 255, 255});
+            CostSprite::create(m_costProperty, m_costAmount, 0, 1, CCRect(0.5f - m / 2 + t + rest / 2, y1, rest, 0.0875f),
+                               getTouchPriority(), this)
+                ->setTextColor(ccColor3B{255, 255, 255});
         }
     }
     if (isNickname()) {
-        ButtonLabelTTF* random = ButtonLabelTTF::create(
-            kButton, kButton, FrameworkHooks::text("random"), CCRect(0.5f + m / 2 - b / 2, y1, b, 0.0931f),
-            getTouchPriority(), this, this, menu_selector(ChangeContentPopupLayer::onRandom));
-        if (random != nullptr) random->setTextColor(ccColor3B{255, 255, 255});
+        ButtonLabelTTF::create(kButton, kButton, FrameworkHooks::text("random"),
+                               CCRect(0.5f + m / 2 - b / 2, y1, b, 0.0931f), getTouchPriority(), this, this,
+                               menu_selector(ChangeContentPopupLayer::onRandom))
+            ->setTextColor(ccColor3B{255, 255, 255});
     }
 
     const float y2 = y1 - 0.04375f - 0.0175f - f / 2;
@@ -149,9 +148,7 @@ bool ChangeContentPopupLayer::show(int argument)
     ButtonLabelTTF* cancel = ButtonLabelTTF::create(
         kButton, kButton, FrameworkHooks::text("cancel"), CCRect(0.5f + 0.6f * b, y3, b, 0.0931f),
         getTouchPriority(), this, this, menu_selector(BrennmarPopupLayer::onCloseButton));
-    for (ButtonLabelTTF* button : {ok, cancel}) {
-        if (button != nullptr) button->setTextColor(ccColor3B{255, 255, 255});
-    }
+    for (ButtonLabelTTF* button : {ok, cancel}) button->setTextColor(ccColor3B{255, 255, 255});
     return true;
 }
 

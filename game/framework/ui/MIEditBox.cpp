@@ -17,7 +17,7 @@ MIEditBox* MIEditBox::create(const CCRect& relativeRect, int touchPriority, CCNo
     CCScale9Sprite* sprite = CCScale9Sprite::create(capInsets, background);
     if (!box->initWithSizeAndBackgroundSprite(rect.size, sprite)) {
         // The field stays, without a picture and without a platform text field.
-        CCLog("MIEditBox: background %s cannot be loaded", background != nullptr ? background : "(null)");
+        CCLog("MIEditBox: background %s cannot be loaded", background);
     }
     // The control's initialisation sets a priority of its own, and in a running parent it has
     // registered with it already.

@@ -30,7 +30,7 @@ unsigned int nonNegative(int value)
 void MILabelAtlas::setCharMap(const char* imageFile, int itemWidth, int itemHeight, int firstChar)
 {
     CharMap& map = charMap();
-    map.imageFile = imageFile != nullptr ? imageFile : "";
+    map.imageFile = imageFile;
     // A size of 0 makes the engine refuse the map: such labels show nothing.
     map.itemWidth = nonNegative(itemWidth);
     map.itemHeight = nonNegative(itemHeight);
@@ -66,7 +66,7 @@ bool MILabelAtlas::initWithText(const char* text, const CCRect& relativeRect, CC
     m_style = style;
 
     // Seventeen zeros also make room in the atlas for the longest number.
-    const char* shown = text != nullptr && text[0] != '\0' ? text : "00000000000000000";
+    const char* shown = text[0] != '\0' ? text : "00000000000000000";
     const CharMap& map = charMap();
     initWithString(shown, map.imageFile.empty() ? nullptr : map.imageFile.c_str(), map.itemWidth,
                    map.itemHeight, map.firstChar);

@@ -23,8 +23,8 @@ bool MIProgressTimer::initWithImage(const char* image, const CCRect& relativeRec
                                     const CCPoint& barChangeRate, const CCPoint& midpoint)
 {
     CCTexture2D* texture = setContentSizeFromImage(this, image);
-    if (texture == nullptr || parent == nullptr) {
-        CCLog("MIProgressTimer: image %s is not loaded", image != nullptr ? image : "(null)");
+    if (texture == nullptr) {
+        CCLog("MIProgressTimer: image %s is not loaded", image);
         return false;
     }
     MISprite* sprite = MISprite::createWithTexture(texture, CCRect(0.5f, 0.5f, 1, 1), this, 0);
@@ -35,8 +35,8 @@ bool MIProgressTimer::initWithSpriteFrameName(const char* frameName, const CCRec
                                               int type, const CCPoint& barChangeRate, const CCPoint& midpoint)
 {
     CCSpriteFrame* frame = setContentSizeFromFrame(this, frameName);
-    if (frame == nullptr || parent == nullptr) {
-        CCLog("MIProgressTimer: sprite frame %s is not loaded", frameName != nullptr ? frameName : "(null)");
+    if (frame == nullptr) {
+        CCLog("MIProgressTimer: sprite frame %s is not loaded", frameName);
         return false;
     }
     MISprite* sprite = MISprite::createWithSpriteFrame(frame, CCRect(0.5f, 0.5f, 1, 1), this, 0);
@@ -46,7 +46,6 @@ bool MIProgressTimer::initWithSpriteFrameName(const char* frameName, const CCRec
 bool MIProgressTimer::initWithSprite(CCSprite* sprite, const CCRect& relativeRect, CCNode* parent, int type,
                                      const CCPoint& barChangeRate, const CCPoint& midpoint)
 {
-    if (sprite == nullptr || parent == nullptr) return false;
     // The picture at its own size, unscaled, is what the timer shows.
     sprite->setScale(1);
     sprite->setPosition(CCPointZero);

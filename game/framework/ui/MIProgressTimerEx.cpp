@@ -30,7 +30,7 @@ float MIProgressTimerEx::percentageOfTime(int64_t elapsed, int64_t duration)
 bool MIProgressTimerEx::initWithImage(const char* image, const CCRect& relativeRect, CCNode* parent, int add)
 {
     CCNode::init();
-    m_image = image != nullptr ? image : "";
+    m_image = image;
     coverRelativeRect(this, relativeRect, parent);
     if (add == 1) parent->addChild(this);
     return true;

@@ -20,7 +20,7 @@ MIScrollView* MIScrollView::create(const CCRect& relativeRect, int touchPriority
     view->setAnchorPoint(CCPoint(0.5f, 0.5f));
     view->setPosition(CCPoint(rect.origin.x - rect.size.width / 2, rect.origin.y - rect.size.height / 2));
     view->m_touchPriority = touchPriority;
-    if (add == 1 && parent != nullptr) parent->addChild(view);
+    if (add == 1) parent->addChild(view);
     view->setContainer(container);
     return view;
 }

@@ -13,7 +13,7 @@ TextPopupLayer::~TextPopupLayer()
 TextPopupLayer* TextPopupLayer::create(const char* text)
 {
     auto* popup = new TextPopupLayer();
-    popup->m_text = new CCString(text != nullptr ? text : "");
+    popup->m_text = new CCString(text);
     popup->setAnimationStyle(kScalePop);
     popup->addImageResource(kPanelImage, false);
     popup->addImageResource("button_close.png", false);

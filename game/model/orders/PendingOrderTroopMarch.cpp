@@ -44,7 +44,9 @@ bool PendingOrderTroopMarch::readDetails(MISocketBuffer* buffer)
     m_load = buffer->readInt64();
     const int32_t troopId = buffer->readInt32();
     if (!ModelRead::intact(buffer)) return false;
-    setTroop(TroopCache::sharedTroopCache()->getTroop(troopId));
+    // A march without troops (a scout) comes with troop id 0: there is nothing to look up, and the
+    // lookup would log an unknown id at every scout.
+    setTroop(troopId != kNoTroop ? TroopCache::sharedTroopCache()->getTroop(troopId) : nullptr);
     Player* owner = Player::createSummary(buffer);
     if (owner == nullptr) return false;
     setOwner(owner);

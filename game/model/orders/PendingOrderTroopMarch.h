@@ -10,6 +10,9 @@ class Troop;
 class PendingOrderTroopMarch : public PendingOrder
 {
 public:
+    // The troop id of a march that carries no troops.
+    static constexpr int32_t kNoTroop = 0;
+
     PendingOrderTroopMarch() : PendingOrder(3) {}
     ~PendingOrderTroopMarch() override;
 

@@ -9,21 +9,21 @@ ProtocolPlayerChangeNickname::ProtocolPlayerChangeNickname(Player* player, CCStr
     : m_player(player), m_nickname(nickname)
 {
     setCode(kCode);
-    if (m_player != nullptr) m_player->retain();
-    if (m_nickname != nullptr) m_nickname->retain();
+    m_player->retain();
+    m_nickname->retain();
 }
 
 ProtocolPlayerChangeNickname::~ProtocolPlayerChangeNickname()
 {
-    if (m_player != nullptr) m_player->release();
-    if (m_nickname != nullptr) m_nickname->release();
+    m_player->release();
+    m_nickname->release();
 }
 
 void ProtocolPlayerChangeNickname::encode()
 {
     MIProtocolResponse::encode();
     MISocketBuffer* buffer = getSendBuffer();
-    buffer->writeInt64(m_player != nullptr ? m_player->getPlayerId() : 0);
+    buffer->writeInt64(m_player->getPlayerId());
     ProtocolFields::writeString(buffer, m_nickname);
 }
 
@@ -34,7 +34,7 @@ void ProtocolPlayerChangeNickname::onSuccess()
     const bool ok = !buffer->isOverrun() && ProtocolFields::readPropertyUpdate(buffer) != -1;
     if (!ProtocolFields::readsHeld(this, ok)) return;
     Player::sharedPlayer()->setRenameCount(renameCount);
-    if (m_player != nullptr) m_player->setName(m_nickname);
+    m_player->setName(m_nickname);
 }
 
 void ProtocolPlayerChangeNickname::onFailure()

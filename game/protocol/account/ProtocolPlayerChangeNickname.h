@@ -11,6 +11,7 @@ class ProtocolPlayerChangeNickname : public MIProtocolResponse
 public:
     static constexpr int32_t kCode = 40009;
 
+    // The player the rename popup was opened for, and the typed name.
     ProtocolPlayerChangeNickname(Player* player, CCString* nickname);
     ~ProtocolPlayerChangeNickname() override;
 

@@ -5,10 +5,10 @@
 AllianceEditRequest::AllianceEditRequest(int32_t code, Alliance* alliance) : m_alliance(alliance)
 {
     setCode(code);
-    if (m_alliance != nullptr) m_alliance->retain();
+    m_alliance->retain();
 }
 
 AllianceEditRequest::~AllianceEditRequest()
 {
-    if (m_alliance != nullptr) m_alliance->release();
+    m_alliance->release();
 }

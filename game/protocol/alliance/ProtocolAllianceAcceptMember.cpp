@@ -11,20 +11,20 @@ ProtocolAllianceAcceptMember::ProtocolAllianceAcceptMember(Alliance* alliance, P
     : m_alliance(alliance), m_applicant(applicant), m_decision(decision)
 {
     setCode(kCode);
-    if (m_alliance != nullptr) m_alliance->retain();
-    if (m_applicant != nullptr) m_applicant->retain();
+    m_alliance->retain();
+    m_applicant->retain();
 }
 
 ProtocolAllianceAcceptMember::~ProtocolAllianceAcceptMember()
 {
-    if (m_alliance != nullptr) m_alliance->release();
-    if (m_applicant != nullptr) m_applicant->release();
+    m_alliance->release();
+    m_applicant->release();
 }
 
 void ProtocolAllianceAcceptMember::encode()
 {
     MIProtocolResponse::encode();
-    getSendBuffer()->writeInt64(m_applicant != nullptr ? m_applicant->getPlayerId() : -1);
+    getSendBuffer()->writeInt64(m_applicant->getPlayerId());
     getSendBuffer()->writeInt32(m_decision);
 }
 
@@ -35,6 +35,6 @@ void ProtocolAllianceAcceptMember::onSuccess()
     // An accepted member changes the member count, so the details come first.
     if (m_decision == 1) records.read(AllianceRecords::kInfo);
     records.read(AllianceRecords::kBadgeCounts);
-    if (!reply.intact() || m_alliance == nullptr) return;
+    if (!reply.intact()) return;
     records.applyTo(m_alliance);
 }

@@ -11,6 +11,7 @@ class ProtocolAllianceAcceptMember : public MIProtocolResponse
 public:
     static constexpr int32_t kCode = 40305;
 
+    // The alliance popup's alliance and an applicant of its list.
     ProtocolAllianceAcceptMember(Alliance* alliance, Player* applicant, int32_t decision);
     ~ProtocolAllianceAcceptMember() override;
 

@@ -4,5 +4,5 @@
 
 void ProtocolAllianceChangeDescription::onSuccess()
 {
-    if (alliance() != nullptr) alliance()->setNotice(text());
+    alliance()->setNotice(text());
 }

@@ -10,5 +10,5 @@ void ProtocolAllianceChangeName::onSuccess()
     reply.defer(cost, DeferredRead::kPropertyUpdate);
     if (!reply.intact()) return;
     cost.apply();
-    if (alliance() != nullptr) alliance()->setName(text());
+    alliance()->setName(text());
 }

@@ -17,5 +17,5 @@ void ProtocolAllianceChangePortrait::onSuccess()
     reply.defer(cost, DeferredRead::kPropertyUpdate);
     if (!reply.intact()) return;
     cost.apply();
-    if (alliance() != nullptr) alliance()->setPortraitId(m_portraitId);
+    alliance()->setPortraitId(m_portraitId);
 }

@@ -12,7 +12,6 @@ void ProtocolAllianceChangeRecruitType::encode()
 
 void ProtocolAllianceChangeRecruitType::onSuccess()
 {
-    if (alliance() == nullptr) return;
     alliance()->setRecruitmentType(sentType());
     alliance()->setRecruitmentFactor(m_requirement);
 }

@@ -12,15 +12,15 @@ ProtocolAllianceClaimGift::ProtocolAllianceClaimGift(Alliance* alliance, Allianc
     : m_alliance(alliance), m_gift(gift), m_rewards(new CCArray()), m_noticeGroup(NoticeGroup::create())
 {
     setCode(kCode);
-    if (m_alliance != nullptr) m_alliance->retain();
-    if (m_gift != nullptr) m_gift->retain();
+    m_alliance->retain();
+    m_gift->retain();
     m_noticeGroup->retain();
 }
 
 ProtocolAllianceClaimGift::~ProtocolAllianceClaimGift()
 {
-    if (m_alliance != nullptr) m_alliance->release();
-    if (m_gift != nullptr) m_gift->release();
+    m_alliance->release();
+    m_gift->release();
     m_rewards->release();
     m_noticeGroup->release();
 }
@@ -28,7 +28,7 @@ ProtocolAllianceClaimGift::~ProtocolAllianceClaimGift()
 void ProtocolAllianceClaimGift::encode()
 {
     MIProtocolResponse::encode();
-    getSendBuffer()->writeInt32(m_gift != nullptr ? m_gift->getId() : -1);
+    getSendBuffer()->writeInt32(m_gift->getId());
 }
 
 void ProtocolAllianceClaimGift::onSuccess()
@@ -43,12 +43,10 @@ void ProtocolAllianceClaimGift::onSuccess()
     reply.readRewards(rewards);
     if (!reply.intact()) return;
 
-    if (m_gift != nullptr) m_gift->setClaimed(true);
-    if (m_alliance != nullptr) {
-        records.applyTo(m_alliance);
-        m_alliance->setGiftLevel(giftLevel);
-        m_alliance->setGiftExperience(giftExperience);
-    }
+    m_gift->setClaimed(true);
+    records.applyTo(m_alliance);
+    m_alliance->setGiftLevel(giftLevel);
+    m_alliance->setGiftExperience(giftExperience);
     m_rewards->addObjectsFromArray(rewards);
     // Notices apply to the player while they are read, so they come last: a cut notice list
     // stops there and the base turns the exchange into a failure.
@@ -57,7 +55,6 @@ void ProtocolAllianceClaimGift::onSuccess()
 
 void ProtocolAllianceClaimGift::onFailure()
 {
-    if (m_gift == nullptr) return;
     if (getErrorCode() == kErrorAlreadyClaimed) m_gift->setClaimed(true);
     if (getErrorCode() == kErrorExpired) m_gift->setTime(0);
 }

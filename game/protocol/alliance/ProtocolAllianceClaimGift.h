@@ -16,6 +16,7 @@ public:
     static constexpr int32_t kErrorAlreadyClaimed = ProtocolFields::kErrorAlreadyDone;
     static constexpr int32_t kErrorExpired = 20011;
 
+    // The alliance popup's alliance and a gift of its list.
     ProtocolAllianceClaimGift(Alliance* alliance, AllianceGift* gift);
     ~ProtocolAllianceClaimGift() override;
 

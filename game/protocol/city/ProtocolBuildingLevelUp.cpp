@@ -9,12 +9,12 @@
 ProtocolBuildingLevelUp::ProtocolBuildingLevelUp(BuildingData* building) : m_building(building)
 {
     setCode(kCode);
-    if (m_building != nullptr) m_building->retain();
+    m_building->retain();
 }
 
 ProtocolBuildingLevelUp::~ProtocolBuildingLevelUp()
 {
-    if (m_building != nullptr) m_building->release();
+    m_building->release();
     if (m_order != nullptr) m_order->release();
 }
 

@@ -12,6 +12,7 @@ class ProtocolBuildingLevelUp : public MIProtocolResponse
 public:
     static constexpr int32_t kCode = MessageId::kBuildingLevelUp;
 
+    // A building the player holds, with its record: the level-up popup sends only such.
     explicit ProtocolBuildingLevelUp(BuildingData* building);
     ~ProtocolBuildingLevelUp() override;
 

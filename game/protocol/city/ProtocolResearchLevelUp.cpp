@@ -9,12 +9,12 @@
 ProtocolResearchLevelUp::ProtocolResearchLevelUp(ResearchData* research) : m_research(research)
 {
     setCode(kCode);
-    if (m_research != nullptr) m_research->retain();
+    m_research->retain();
 }
 
 ProtocolResearchLevelUp::~ProtocolResearchLevelUp()
 {
-    if (m_research != nullptr) m_research->release();
+    m_research->release();
     if (m_order != nullptr) m_order->release();
 }
 

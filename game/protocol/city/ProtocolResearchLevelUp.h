@@ -12,6 +12,7 @@ class ProtocolResearchLevelUp : public MIProtocolResponse
 public:
     static constexpr int32_t kCode = MessageId::kResearchLevelUp;
 
+    // A research the player holds, with its record: the level-up popup sends only such.
     explicit ProtocolResearchLevelUp(ResearchData* research);
     ~ProtocolResearchLevelUp() override;
 

@@ -23,12 +23,12 @@ void setEquipped(Player* player, int32_t messageCode, int32_t gearId, bool equip
 ProtocolGearUse::ProtocolGearUse(GearData* gear, int32_t action) : m_gear(gear), m_action(action)
 {
     setCode(kCode);
-    if (m_gear != nullptr) m_gear->retain();
+    m_gear->retain();
 }
 
 ProtocolGearUse::~ProtocolGearUse()
 {
-    if (m_gear != nullptr) m_gear->release();
+    m_gear->release();
 }
 
 void ProtocolGearUse::encode()

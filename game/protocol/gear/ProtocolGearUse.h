@@ -11,6 +11,7 @@ public:
     static constexpr int32_t kCode = 40355;
 
     // The gear is retained; without one the id -1 is sent.
+    // The gear its detail popup shows.
     ProtocolGearUse(GearData* gear, int32_t action);
     ~ProtocolGearUse() override;
 

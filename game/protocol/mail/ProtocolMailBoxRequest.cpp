@@ -7,12 +7,12 @@ ProtocolMailBoxRequest::ProtocolMailBoxRequest(int32_t code, int32_t box, Mail* 
     : m_box(box), m_mail(mail)
 {
     setCode(code);
-    if (m_mail != nullptr) m_mail->retain();
+    m_mail->retain();
 }
 
 ProtocolMailBoxRequest::~ProtocolMailBoxRequest()
 {
-    if (m_mail != nullptr) m_mail->release();
+    m_mail->release();
 }
 
 void ProtocolMailBoxRequest::encode()

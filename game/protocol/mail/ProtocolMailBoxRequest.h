@@ -10,6 +10,7 @@ class ProtocolMailBoxRequest : public MIProtocolResponse
 {
 public:
     // The mail is retained; without one the id -1 is sent.
+    // The mail a list row or the detail popup shows.
     ProtocolMailBoxRequest(int32_t code, int32_t box, Mail* mail);
     ~ProtocolMailBoxRequest() override;
 

@@ -9,14 +9,14 @@ ProtocolMapPlayerQuery::ProtocolMapPlayerQuery(WorldMapItem* item, Player* owner
     : m_item(item), m_owner(owner)
 {
     setCode(kCode);
-    if (m_item != nullptr) m_item->retain();
-    if (m_owner != nullptr) m_owner->retain();
+    m_item->retain();
+    m_owner->retain();
 }
 
 ProtocolMapPlayerQuery::~ProtocolMapPlayerQuery()
 {
-    if (m_item != nullptr) m_item->release();
-    if (m_owner != nullptr) m_owner->release();
+    m_item->release();
+    m_owner->release();
 }
 
 void ProtocolMapPlayerQuery::encode()

@@ -12,6 +12,7 @@ public:
     static constexpr int32_t kCode = 40606;
 
     // Both retained.
+    // A city or camp and the owner it holds.
     ProtocolMapPlayerQuery(WorldMapItem* item, Player* owner);
     ~ProtocolMapPlayerQuery() override;
 

@@ -11,6 +11,7 @@ class ProtocolPendingOrderCancel : public MIProtocolResponse
 public:
     static constexpr int32_t kCode = MessageId::kPendingOrderCancel;
 
+    // An order the popup shows: it offers the cancel only then.
     explicit ProtocolPendingOrderCancel(PendingOrder* order);
     ~ProtocolPendingOrderCancel() override;
 

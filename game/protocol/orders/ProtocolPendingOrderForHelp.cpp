@@ -7,12 +7,12 @@
 ProtocolPendingOrderForHelp::ProtocolPendingOrderForHelp(PendingOrder* order) : m_order(order)
 {
     setCode(kCode);
-    if (m_order != nullptr) m_order->retain();
+    m_order->retain();
 }
 
 ProtocolPendingOrderForHelp::~ProtocolPendingOrderForHelp()
 {
-    if (m_order != nullptr) m_order->release();
+    m_order->release();
 }
 
 void ProtocolPendingOrderForHelp::encode()

@@ -11,6 +11,7 @@ class ProtocolPendingOrderForHelp : public MIProtocolResponse
 public:
     static constexpr int32_t kCode = MessageId::kPendingOrderForHelp;
 
+    // An order the popup or the order list shows.
     explicit ProtocolPendingOrderForHelp(PendingOrder* order);
     ~ProtocolPendingOrderForHelp() override;
 

@@ -24,12 +24,12 @@ ProtocolPendingOrderHelp::ProtocolPendingOrderHelp(PendingOrder* request)
     : m_request(request), m_rewards(new CCArray())
 {
     setCode(kCode);
-    if (m_request != nullptr) m_request->retain();
+    m_request->retain();
 }
 
 ProtocolPendingOrderHelp::~ProtocolPendingOrderHelp()
 {
-    if (m_request != nullptr) m_request->release();
+    m_request->release();
     m_rewards->release();
 }
 

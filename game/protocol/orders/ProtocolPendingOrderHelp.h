@@ -12,6 +12,7 @@ public:
     static constexpr int32_t kCode = 40509;
 
     // The help request as the alliance help list holds it.
+    // A help request of the list, which always reads its requester.
     explicit ProtocolPendingOrderHelp(PendingOrder* request);
     ~ProtocolPendingOrderHelp() override;
 

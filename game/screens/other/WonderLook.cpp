@@ -68,7 +68,7 @@ MILabelTTF* rowLabel(CCNode* cell, int tag)
 void addTitlePictures(BrennmarPopupLayer* popup)
 {
     CCArray* titles = WonderParam::sharedWonderParam()->getTitles();
-    for (unsigned int i = 0; titles != nullptr && i < titles->count(); ++i) {
+    for (unsigned int i = 0; i < titles->count(); ++i) {
         auto* title = static_cast<WonderTitle*>(titles->objectAtIndex(i));
         popup->addImageResource(title->getImage()->getCString(), false);
     }

@@ -128,7 +128,7 @@ void forEachRecord(CCArray* records, Read read)
 // A persistent resource for the file, unless the list has one of that name already.
 void appendOnce(CCArray* list, int type, const char* file)
 {
-    if (file == nullptr || file[0] == '\0' || MIResource::findByName(file, list) != nullptr) return;
+    if (file[0] == '\0' || MIResource::findByName(file, list) != nullptr) return;
     auto* resource = new MIResource(type, file, true);
     list->addObject(resource);
     resource->release();
@@ -242,7 +242,7 @@ void LoadingPopupLayer::showDownloadBar(bool visible)
 
 bool LoadingPopupLayer::isDownloadBarVisible() const
 {
-    return m_upperBar != nullptr && m_upperBar->isVisible();
+    return m_upperBar->isVisible();
 }
 
 void LoadingPopupLayer::setProgress(int percent, const char* key)
@@ -256,8 +256,9 @@ void LoadingPopupLayer::visit()
 {
     // A label draws its text anew on each change: it takes the last one of the frame only, however
     // many steps or download notices the frame had. The download's shows its "0%" until the first.
+    // The popup is drawn only once show has made the labels.
     const auto show = [](MILabelTTF* label, const std::string& text) {
-        if (label != nullptr && !text.empty() && text != label->getString()) label->setString(text.c_str());
+        if (!text.empty() && text != label->getString()) label->setString(text.c_str());
     };
     show(m_statusLabel, m_statusText);
     show(m_upperLabel, m_downloadText);
@@ -422,7 +423,7 @@ void LoadingPopupLayer::downloadNextFile()
         startLoadingCaches();
         return;
     }
-    auto* entry = dynamic_cast<CheckFileData*>(m_downloadList->objectAtIndex(static_cast<unsigned int>(m_position)));
+    auto* entry = static_cast<CheckFileData*>(m_downloadList->objectAtIndex(static_cast<unsigned int>(m_position)));
     m_fileBytes = 0;
     auto* request = new ProtocolQueryResFile();
     request->setFileIndex(m_listPlaces[m_checkList->indexOfObject(entry)]);
@@ -443,7 +444,7 @@ bool LoadingPopupLayer::handleDownloadProgress(int bytes)
         m_fileBytes += bytes;
         m_downloadProgress = percentOf(m_downloadedBytes, m_downloadTotal);
         if (m_position < m_count) {
-            auto* next = dynamic_cast<CheckFileData*>(m_downloadList->objectAtIndex(static_cast<unsigned int>(m_position)));
+            auto* next = static_cast<CheckFileData*>(m_downloadList->objectAtIndex(static_cast<unsigned int>(m_position)));
             m_downloadText = safeFormat("%s(%d%%)", textOf(next->getFilePathName()), m_downloadProgress);
         } else {
             m_downloadText = getString("download_file_list_end");

@@ -85,6 +85,7 @@ public:
     int getDownloadProgress() const { return m_downloadProgress; }
     const std::string& getStatusText() const { return m_statusText; }
     const std::string& getDownloadText() const { return m_downloadText; }
+    // After show, which makes the bars.
     bool isDownloadBarVisible() const;
 
 private:

@@ -310,10 +310,10 @@ TEST_F(PlayerRecordTest, UsernamesAndMergedLists)
     EXPECT_EQ(player->getPurchaseCount(71), 0);
 }
 
-// The server may name an item, troop, building, research or campaign that the client's tables
-// lack (its data ahead of a download). Items and troops of such an id are left out; buildings,
-// researches and campaigns keep their entry without a record, and the lookups pass over it to the
-// entries behind it.
+// The server may name an item, troop, building, research, campaign, gear or gear craft that the
+// client's tables lack (its data ahead of a download). Items and troops of such an id are left
+// out; the others keep their entry without a record, and the lookups pass over it to the entries
+// behind it (the gear and craft lists by type too; type 6, all, keeps it).
 TEST_F(PlayerRecordTest, IdsTheTablesLackAreLeftOutOrPassedOver)
 {
     constexpr int32_t kUnknown = 987654;
@@ -357,6 +357,22 @@ TEST_F(PlayerRecordTest, IdsTheTablesLackAreLeftOutOrPassedOver)
              ASSERT_NE(player->getCampaignData(1), nullptr);
              EXPECT_EQ(player->getCampaignData(1)->getStars(), 12);
              EXPECT_EQ(player->getCampaignData(kUnknown), nullptr);
+         }},
+        {"gears", &Player::readGears, Wire().i32(2).add(gear(71, kUnknown, 0)).add(gear(72, 1, 0)),
+         [&] {
+             EXPECT_EQ(player->getGearsOfType(6)->count(), 2u);
+             CCArray* weapons = player->getGearsOfType(0);
+             ASSERT_EQ(weapons->count(), 1u);
+             EXPECT_EQ(static_cast<GearData*>(weapons->objectAtIndex(0))->getId(), 72);
+         }},
+        {"gear crafts", &Player::readGearCrafts, Wire().i32(2).i32(kUnknown).i32(5).i32(1).i32(4),
+         [&] {
+             EXPECT_EQ(player->getGearCrafts()->count(), 2u);
+             ASSERT_NE(player->getGearCraft(1), nullptr);
+             EXPECT_EQ(player->getGearCraft(1)->getCount(), 4);
+             EXPECT_EQ(player->getGearCraft(kUnknown), nullptr);
+             EXPECT_EQ(player->getGearCraftsOfType(6)->count(), 2u);
+             EXPECT_EQ(player->getGearCraftsOfType(0)->count(), 1u);
          }},
     };
     for (const Case& c : cases) {

@@ -28,10 +28,12 @@ TEST(MIProtocolTest, OnlyRequestsOwnASendBuffer)
             ASSERT_NE(protocol->getSendBuffer(), nullptr);
             EXPECT_EQ(protocol->getSendBuffer()->getCapacity(), 1024);
             EXPECT_EQ(protocol->getSendBuffer()->getLength(), 0);
+            // Only a request is ever encoded: it writes its code.
+            protocol->encode();
+            EXPECT_EQ(protocol->getSendBuffer()->getLength(), 4);
         } else {
             EXPECT_EQ(protocol->getSendBuffer(), nullptr);
         }
-        protocol->encode();
         protocol->release();
     }
 }

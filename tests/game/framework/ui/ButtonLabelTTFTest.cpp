@@ -117,12 +117,6 @@ TEST_F(ButtonLabelTTFTest, DrawsTheLabelOverTheButtonAndFollowsTextAndColourChan
     tick();
     EXPECT_EQ(countNear(GLPixel{255, 255, 255, 255}), 0);
     EXPECT_GT(countNear(GLPixel{255, 0, 0, 255}), 20);
-
-    // A button whose label went away ignores both.
-    button->getLabel()->removeFromParentAndCleanup(true);
-    button->setLabel(nullptr);
-    button->setText("x");
-    button->setTextColor(ccColor3B{0, 0, 0});
 }
 
 TEST_F(ButtonLabelTTFTest, ALongTextKeepsTheButtonsFontAndWrapsInsideItsBox)

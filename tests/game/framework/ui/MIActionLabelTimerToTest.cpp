@@ -152,7 +152,7 @@ TEST_F(MIActionLabelTimerToTest, AnAtlasLabelIsCountedThroughTheSameInterface)
     MILabelAtlas::setCharMap("digits.png", 10, 10, '0');
     MILabelAtlas* digits =
         MILabelAtlas::createWithNumber(5, CCRect(0.5f, 0.5f, 0.5f, 0.1f), mainLayer, 3, 2, 1, 1);
-    MILabelAtlas::setCharMap(nullptr, 0, 0, 0);
+    MILabelAtlas::setCharMap("", 0, 0, 0);
     const float rightEdge = digits->boundingBox().getMaxX();
     count(digits, MIActionLabelTimerTo::create(1, 12345));
     for (int frame = 0; frame < 120 && running(digits); ++frame) tick();

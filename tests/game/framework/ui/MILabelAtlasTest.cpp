@@ -48,7 +48,7 @@ protected:
 
     void TearDown() override
     {
-        MILabelAtlas::setCharMap(nullptr, 0, 0, 0);
+        MILabelAtlas::setCharMap("", 0, 0, 0);
         StageTest::TearDown();
     }
 
@@ -160,7 +160,7 @@ TEST_F(MILabelAtlasTest, DrawsTheGlyphsAtHalfSizeInsideTheRectangle)
 
 TEST_F(MILabelAtlasTest, ALabelMadeWithoutAUsableCharacterMapDrawsNothing)
 {
-    MILabelAtlas::setCharMap(nullptr, 0, 0, 0);
+    MILabelAtlas::setCharMap("", 0, 0, 0);
     MILabelAtlas* none = atlas("12", 1);
     MILabelAtlas::setCharMap("char_map_digits.png", -3, kGlyphHeight, '0');
     MILabelAtlas* refused = atlas("12", 1);
