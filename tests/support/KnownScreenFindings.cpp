@@ -204,6 +204,9 @@ const std::vector<const char*> kKnownFindings = {
     // table's right edge.
     "HelpGroupListPopupLayer: MILabelTTF tag 6501000 \"City\": outside its scroll view's clip",
     "HelpGroupListPopupLayer: MILabelTTF tag 6501000 \"World\": outside its scroll view's clip",
+    // A group's topic list lays its rows out the same way.
+    "HelpGroupItemListPopupLayer: MILabelTTF tag 6601000 \"Buildings\": outside its scroll view's clip",
+    "HelpGroupItemListPopupLayer: MILabelTTF tag 6601000 \"Resources\": outside its scroll view's clip",
     // The settings' account row is one line high: a user name of the longest length allowed wraps
     // to a second line below it.
     "SettingsPopupLayer: MILabelTTF tag -1 \"Account:MAXIMILIAN WOLFE\": text taller than its box",
@@ -211,6 +214,8 @@ const std::vector<const char*> kKnownFindings = {
     // account list lays it out: its box runs past the list's clip on the right.
     "SelectIDLayer: MILabelTTF tag 241010 \"* North\": outside its scroll view's clip",
     "SelectIDLayer: MILabelTTF tag 241010 \"* South\": outside its scroll view's clip",
+    // An account whose server has left the server list shows its name and an empty server name.
+    "SelectIDLayer: MILabelTTF tag 241010 \"* \": outside its scroll view's clip",
     // A shop row's price has a box as wide as the row, centred left of the row's middle: it runs past
     // the table's left edge.
     "PurchasePopupLayer: MILabelTTF tag 501014 \"#\": outside its scroll view's clip",
@@ -232,6 +237,12 @@ const std::vector<const char*> kKnownFindings = {
     // A new player's first look at the map has its guide tip in the bottom left corner, clear of the
     // names around his city, over the levels of the sites there.
     "WorldMapMainLayer: MILabelTTF tag -1 \"#\": covered by MISprite tag -1",
+    // The blackjack table's row names and its reward amount sit in boxes as wide as the popup, the
+    // names centred on the rows' left column and the amount starting beside the reward's icon: the
+    // boxes (not their texts) reach past the window's edges.
+    "MyCityCasinoPopupLayer: MILabelTTF tag -1 \"Dealer\": outside the window",
+    "MyCityCasinoPopupLayer: MILabelTTF tag -1 \"Player\": outside the window",
+    "MyCityCasinoPopupLayer: MILabelTTF tag -1 \"x #\": outside the window",
     // The welcome layout test's too-long text wraps below its box.
     "WelcomePopupLayer: MILabelTTF tag -1 \"Start the game with the saved account now\": text taller than its box",
 };
