@@ -62,9 +62,9 @@ const std::vector<const char*> kKnownFindings = {
     // past it.
     "MyCityMainLayer: MILabelTTF tag -1 \"Power:#\": text wider than its box",
     // The quest banner's shine turns at its picture's size around the chest: its top passes the
-    // window's top edge. The map's box grows as it turns, and the check may meet it a frame or two
-    // into its turn.
-    "WorldMapMainLayer: MISprite tag -1: outside the window at (*, 55#) size 1## x 1##",
+    // window's top edge at every angle. Its box grows and shrinks as it turns, and the check meets it
+    // at whatever angle the screen came to rest (a reply from a server thread sets the moment).
+    "WorldMapMainLayer: MISprite tag -1: outside the window at (*, 5#) size # x #",
     // The world map's first tip stands over the map, where the server's first neighbour lives.
     "WorldMapMainLayer: MILabelTTF tag -1 \"Bertolf\": covered by MISprite tag -1",
     "MyCityMainLayer: MISprite tag -1: outside the window at (*, 552) size 130 x 130",
@@ -234,6 +234,9 @@ const std::vector<const char*> kKnownFindings = {
     "ServedMainLayer: MILabelTTF tag 10000 \"* #:#:#\": text taller than its box",
     "WorldMapMainLayer: MILabelTTF tag 10000 \"* #:#:#\": text taller than its box",
     "ServedMainLayer: MILabelTTF tag -1 \"Rush\": covered by MISprite tag 1",
+    // The map's HUD keeps only the order button and its count above the open order list, whose top
+    // reaches the boost button below it: the panel's top edge lies over the boost count.
+    "WorldMapMainLayer: MILabelTTF tag -1 \"#\": covered by CCSprite tag 1",
     // A new player's first look at the map has its guide tip in the bottom left corner, clear of the
     // names around his city, over the levels of the sites there.
     "WorldMapMainLayer: MILabelTTF tag -1 \"#\": covered by MISprite tag -1",
