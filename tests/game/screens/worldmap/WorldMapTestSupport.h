@@ -36,7 +36,6 @@
 #include "screens/worldmap/WorldMapBackgroundLayer.h"
 #include "screens/worldmap/WorldMapItemSprite.h"
 #include "screens/worldmap/WorldMapMainLayer.h"
-#include "screens/worldmap/WorldMapScreens.h"
 #include "screens/worldmap/WorldMapViewport.h"
 
 // Map records as the server sends them.
@@ -171,7 +170,8 @@ protected:
         giveHero(player);
         player->release();
         setBuildingLevel(0, 10);
-        registerWatchedGameScreens();
+        // Every area's screens, the reward popup included, as the launch registers them.
+        registerGameScreens();
     }
 
     void TearDown() override
