@@ -235,7 +235,7 @@ const std::vector<const char*> kKnownFindings = {
     "WorldMapMainLayer: MILabelTTF tag 10000 \"* #:#:#\": text taller than its box",
     "ServedMainLayer: MILabelTTF tag -1 \"Rush\": covered by MISprite tag 1",
     // The map's HUD keeps only the order button and its count above the open order list, whose top
-    // reaches the boost button below it: the panel's top edge lies over the boost count.
+    // edge reaches up over the lower part of the boost button and its count.
     "WorldMapMainLayer: MILabelTTF tag -1 \"#\": covered by CCSprite tag 1",
     // A new player's first look at the map has its guide tip in the bottom left corner, clear of the
     // names around his city, over the levels of the sites there.

@@ -225,6 +225,7 @@ TEST_F(WorldMapForegroundLayerTest, ButtonsGoHomeToTheCityAndOpenWhatTheyName)
     // The city button leaves the map for the city.
     tapButtonAndSettle(hud()->getCityButton());
     EXPECT_NE(dynamic_cast<MyCityMainLayer*>(MIMainLayer::getCurrentMainLayer()), nullptr);
+    // The map has left the stage with its screen.
     map = nullptr;
 }
 
