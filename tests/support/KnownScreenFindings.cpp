@@ -64,7 +64,8 @@ const std::vector<const char*> kKnownFindings = {
     // The quest banner's shine turns at its picture's size around the chest: its top passes the
     // window's top edge at every angle. Its box grows and shrinks as it turns, and the check meets it
     // at whatever angle the screen came to rest (a reply from a server thread sets the moment).
-    "WorldMapMainLayer: MISprite tag -1: outside the window at (*, 5#) size # x #",
+    "WorldMapMainLayer: MISprite tag -1: outside the window at (*, 5#) size 9# x 9#",
+    "WorldMapMainLayer: MISprite tag -1: outside the window at (*, 5#) size 1## x 1##",
     // The world map's first tip stands over the map, where the server's first neighbour lives.
     "WorldMapMainLayer: MILabelTTF tag -1 \"Bertolf\": covered by MISprite tag -1",
     "MyCityMainLayer: MISprite tag -1: outside the window at (*, 552) size 130 x 130",
