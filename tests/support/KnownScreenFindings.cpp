@@ -62,9 +62,10 @@ const std::vector<const char*> kKnownFindings = {
     // past it.
     "MyCityMainLayer: MILabelTTF tag -1 \"Power:#\": text wider than its box",
     // The quest banner's shine turns at its picture's size around the chest: its top passes the
-    // window's top edge. The map's box grows as it turns, and the check may meet it a frame or two
-    // into its turn.
-    "WorldMapMainLayer: MISprite tag -1: outside the window at (*, 55#) size 1## x 1##",
+    // window's top edge at every angle. Its box grows and shrinks as it turns, and the check meets it
+    // at whatever angle the screen came to rest (a reply from a server thread sets the moment).
+    "WorldMapMainLayer: MISprite tag -1: outside the window at (*, 5#) size 9# x 9#",
+    "WorldMapMainLayer: MISprite tag -1: outside the window at (*, 5#) size 1## x 1##",
     // The world map's first tip stands over the map, where the server's first neighbour lives.
     "WorldMapMainLayer: MILabelTTF tag -1 \"Bertolf\": covered by MISprite tag -1",
     "MyCityMainLayer: MISprite tag -1: outside the window at (*, 552) size 130 x 130",
@@ -204,6 +205,9 @@ const std::vector<const char*> kKnownFindings = {
     // table's right edge.
     "HelpGroupListPopupLayer: MILabelTTF tag 6501000 \"City\": outside its scroll view's clip",
     "HelpGroupListPopupLayer: MILabelTTF tag 6501000 \"World\": outside its scroll view's clip",
+    // A group's topic list lays its rows out the same way.
+    "HelpGroupItemListPopupLayer: MILabelTTF tag 6601000 \"Buildings\": outside its scroll view's clip",
+    "HelpGroupItemListPopupLayer: MILabelTTF tag 6601000 \"Resources\": outside its scroll view's clip",
     // The settings' account row is one line high: a user name of the longest length allowed wraps
     // to a second line below it.
     "SettingsPopupLayer: MILabelTTF tag -1 \"Account:MAXIMILIAN WOLFE\": text taller than its box",
@@ -211,6 +215,8 @@ const std::vector<const char*> kKnownFindings = {
     // account list lays it out: its box runs past the list's clip on the right.
     "SelectIDLayer: MILabelTTF tag 241010 \"* North\": outside its scroll view's clip",
     "SelectIDLayer: MILabelTTF tag 241010 \"* South\": outside its scroll view's clip",
+    // An account whose server has left the server list shows its name and an empty server name.
+    "SelectIDLayer: MILabelTTF tag 241010 \"* \": outside its scroll view's clip",
     // A shop row's price has a box as wide as the row, centred left of the row's middle: it runs past
     // the table's left edge.
     "PurchasePopupLayer: MILabelTTF tag 501014 \"#\": outside its scroll view's clip",
@@ -229,9 +235,18 @@ const std::vector<const char*> kKnownFindings = {
     "ServedMainLayer: MILabelTTF tag 10000 \"* #:#:#\": text taller than its box",
     "WorldMapMainLayer: MILabelTTF tag 10000 \"* #:#:#\": text taller than its box",
     "ServedMainLayer: MILabelTTF tag -1 \"Rush\": covered by MISprite tag 1",
+    // The map's HUD keeps only the order button and its count above the open order list, whose top
+    // edge reaches up over the lower part of the boost button and its count.
+    "WorldMapMainLayer: MILabelTTF tag -1 \"#\": covered by CCSprite tag 1",
     // A new player's first look at the map has its guide tip in the bottom left corner, clear of the
     // names around his city, over the levels of the sites there.
     "WorldMapMainLayer: MILabelTTF tag -1 \"#\": covered by MISprite tag -1",
+    // The blackjack table's row names and its reward amount sit in boxes as wide as the popup, the
+    // names centred on the rows' left column and the amount starting beside the reward's icon: the
+    // boxes (not their texts) reach past the window's edges.
+    "MyCityCasinoPopupLayer: MILabelTTF tag -1 \"Dealer\": outside the window",
+    "MyCityCasinoPopupLayer: MILabelTTF tag -1 \"Player\": outside the window",
+    "MyCityCasinoPopupLayer: MILabelTTF tag -1 \"x #\": outside the window",
     // The welcome layout test's too-long text wraps below its box.
     "WelcomePopupLayer: MILabelTTF tag -1 \"Start the game with the saved account now\": text taller than its box",
 };

@@ -473,6 +473,9 @@ private:
         for (size_t i = index + 1; i < m_drawn.size(); ++i) {
             const Drawn& later = m_drawn[i];
             if (!drawsPicture(later.node) || asLabel(later.node) != nullptr || isBelow(later.node, label)) continue;
+            // The map scrolls under what stands above it (the HUD, a list slid out): where its
+            // names fall under those is the player's scrolling, not the layout.
+            if (item.onMap && !later.onMap) continue;
             if (overlaps(later.rect, area)) subject.above.push_back(i);
         }
         if (!subject.above.empty()) {

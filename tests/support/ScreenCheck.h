@@ -9,7 +9,8 @@ class CCNode;
 // below root (the topmost popup, or the screen when none is open):
 // - a label's text wider or taller than its box, measured with the label's own font;
 // - a visible node outside the window, or outside its scroll view's clip across the scrolling;
-// - an image drawn above a label that hides part of its text;
+// - an image drawn above a label that hides part of its text (on a map that scrolls under the
+//   window, only an image of the map itself);
 // - a label's colour against what is drawn under it (the frame drawn without the label) at a
 //   contrast below 3 : 1.
 // Each fault is one line: "<screen>: <class> tag <tag> "<text>": <rule>". The check draws the

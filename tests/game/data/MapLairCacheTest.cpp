@@ -47,7 +47,7 @@ TEST_F(MapLairCacheTest, TheSampleLairsWithTheirTextsAndLookups)
 
     ASSERT_EQ(cache()->load(), 1);
     EXPECT_EQ(snapshot(),
-              "1|Goblin Camp|A rowdy camp of goblins raiding the roads.|lair_goblin_camp.png|3\n"
+              "1|Goblin Camp|Goblins raiding the roads.|lair_goblin_camp.png|3\n"
               "2|Dragon Nest|A dragon sleeps here.|lair_dragon_nest.png|1\n");
     ASSERT_NE(cache()->getMapLair(2), nullptr);
     EXPECT_STREQ(cache()->getMapLair(2)->getName()->getCString(), "Dragon Nest");

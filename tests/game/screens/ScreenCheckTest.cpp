@@ -172,6 +172,31 @@ TEST_F(ScreenCheckTest, FindsAnImageDrawnOverTheTextOnlyWhenItIsAbove)
     EXPECT_EQ(check(), std::vector<std::string>{});
 }
 
+TEST_F(ScreenCheckTest, OnAMapFindsOnlyTheMapsOwnImagesOverItsNames)
+{
+    // A map larger than the window, scrolled under it, with a city's name on it.
+    CCSprite* map = image("dark.png", CCRect(-200, -200, 1000, 1000));
+    CCLabelTTF* name = label("Me", CCRect(100, 100, 60, 30));
+    name->retain();
+    name->removeFromParentAndCleanup(false);
+    name->setPosition(map->convertToNodeSpace(CCPoint(100, 100)));
+    name->setScaleX(1 / map->getScaleX());
+    name->setScaleY(1 / map->getScaleY());
+    map->addChild(name, 1);
+    name->release();
+    // A list slid out over the map hides the name until the player scrolls it away.
+    CCSprite* list = image("dark.png", CCRect(0, 90, 140, 60), 1);
+    EXPECT_EQ(check(), std::vector<std::string>{});
+    // An army of the map standing on the name hides it wherever the map is scrolled.
+    list->removeFromParentAndCleanup(true);
+    CCSprite* army = image("dark.png", CCRect(0, 0, 8, 8), 2, map);
+    army->setPosition(map->convertToNodeSpace(CCPoint(90, 95)));
+    army->setScaleX(80.0f / 8 / map->getScaleX());
+    army->setScaleY(40.0f / 8 / map->getScaleY());
+    army->setTag(9);
+    EXPECT_EQ(check(), std::vector<std::string>{"Stage: CCLabelTTF tag 7 \"Me\": covered by CCSprite tag 9"});
+}
+
 TEST_F(ScreenCheckTest, JudgesLabelsInAScrollViewOnlyWhereItsClipShowsThem)
 {
     image("dark.png", CCRect(0, 0, 480, 320));

@@ -19,6 +19,7 @@ TEST(KnownScreenFindingsTest, AStarCoversOnlyThePlaceThatMoves)
         {"Engine: screen check: WorldMapMainLayer: MISprite tag -1: outside the window at (700, 554) size 126 x 126",
          true},
         {"WorldMapMainLayer: MISprite tag -1: outside the window at (810, 100) size 126 x 126", false},
+        {"WorldMapMainLayer: MISprite tag -1: outside the window at (716, 569) size 97 x 97", true},
         {"WorldMapMainLayer: MISprite tag -1: outside the window at (810, 554) size 64 x 64", false},
         {"GearForgeResultPopupLayer: MILabelTTF tag -1 \"Fine\u00a0Iron Sword\": covered by MISprite tag -1", true},
         {"GearForgeResultPopupLayer: MILabelTTF tag -1 \"Fine\u00a0Iron Sword\": text taller than its box", false},

@@ -234,6 +234,7 @@ protected:
                 }
                 return true;
             });
+            untilLookedOver();
             return;
         }
         ADD_FAILURE() << "no box " << tag;

@@ -319,7 +319,7 @@ TEST_F(MyCityCasinoPopupLayerTest, ThePlusOpensTheCheatingCardShopUnlessTheServe
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->getCurrentGroup(), Shop::sharedShop()->getShopGroup(5));
     shop->onCloseButton();
-    runFor(0.5);
+    untilLookedOver();
 
     // The update server's shop.xml may come without the cheating card group: the "+" opens nothing.
     serveEmptyShop();

@@ -268,11 +268,12 @@ protected:
         tap(centre.x, kHeight - centre.y);
     }
 
-    // A few frames, so that appear animations end.
+    // Until the screen change has ended and the screen a player sees now has come in and been
+    // looked over, no popup on its way in or out.
     void settle()
     {
         untilScreenEntered();
-        for (int i = 0; i < 40; ++i) tick();
+        untilLookedOver();
     }
 
     bool played(const std::string& sound) const

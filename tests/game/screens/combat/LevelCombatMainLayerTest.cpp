@@ -694,7 +694,10 @@ TEST_F(LevelCombatMainLayerTest, HudPopsEndAtTheScalesOfTheLayout)
         tick();
         tick();
     }
-    settle();
+    stepUntil([&] {
+        return std::all_of(popped.begin(), popped.end(),
+                           [](CCNode* node) { return node->getActionByTag(-1) == nullptr; });
+    });
     for (size_t i = 0; i < popped.size(); ++i) EXPECT_FLOAT_EQ(popped[i]->getScale(), scales[i]) << i;
 }
 

@@ -120,12 +120,12 @@ protected:
     // Taps a point of the screen given in fractions (y up).
     void tapAt(float x, float y) { tap(x * kWidth, kHeight - y * kHeight); }
 
-    // Long enough for the popups' appear and close animations (the director takes at most a
-    // short step per frame).
+    // Until the screen change has ended and the screen a player sees now has come in and been
+    // looked over, no popup on its way in or out.
     void settle()
     {
         untilScreenEntered();
-        for (int i = 0; i < 45; ++i) tick();
+        untilLookedOver();
     }
 
     void snapshot(const std::string& name)

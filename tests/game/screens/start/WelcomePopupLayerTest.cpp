@@ -155,7 +155,7 @@ protected:
     SelectIDLayer* openAccountList()
     {
         screen->showPopup(SelectIDLayer::create());
-        for (int i = 0; i < 30; ++i) tick();
+        untilLookedOver();
         return popupOnScreen<SelectIDLayer>();
     }
 
@@ -643,7 +643,7 @@ TEST_F(WelcomePopupLayerTest, AChannelLoginChoosesItsServerFromTheList)
     servers = popupOnScreen<SelectServerLayer>();
     ASSERT_NE(servers, nullptr);
     tapOn(servers->getTable()->cellAtIndex(0));
-    for (int i = 0; i < 30; ++i) tick();
+    untilLookedOver();
     EXPECT_EQ(ServerInfoCache::sharedServerInfoCache()->getSelectedServer(), serverAt(0));
     EXPECT_EQ(std::string(welcome->getServerNameLabel()->getString()), "North");
     EXPECT_EQ(std::string(welcome->getRecommendLabel()->getString()), text("hot"));

@@ -4,25 +4,14 @@
 #include "framework/MIUtils.h"
 #include "game/screens/worldmap/WorldMapTestSupport.h"
 #include "model/Player.h"
+#include "screens/other/WonderTitlePopupLayer.h"
+#include "screens/social/MailWritePopupLayer.h"
 #include "screens/worldmap/MapItemCampPopupLayer.h"
 #include "screens/worldmap/MapItemCityPopupLayer.h"
 
 using namespace MapRecords;
 
 namespace {
-
-// A popup of no look that appears and leaves at once: what the city and camp popups open.
-class OpenedPopup : public BrennmarPopupLayer
-{
-public:
-    static OpenedPopup* create()
-    {
-        auto* popup = new OpenedPopup();
-        popup->setAnimationStyle(kNoAnimation);
-        popup->autorelease();
-        return popup;
-    }
-};
 
 // Counts the seconds the screen it sits on passes down.
 class SecondProbe : public MINode
@@ -40,23 +29,6 @@ public:
 class MapItemOwnerPopupTest : public MapItemPopupTest
 {
 protected:
-    void SetUp() override
-    {
-        MapItemPopupTest::SetUp();
-        if (HasFatalFailure()) return;
-        for (const char* name : {"RallyOptionPopupLayer", "MailWritePopupLayer", "WonderTitlePopupLayer"}) {
-            ScreenSeams::setPopup(name, [this, name](int32_t value, CCObject* object) -> MIPopupLayer* {
-                std::string what = "-";
-                if (auto* item = dynamic_cast<WorldMapItem*>(object))
-                    what = std::to_string(item->getRow()) + "," + std::to_string(item->getColumn());
-                if (auto* player = dynamic_cast<Player*>(object)) what = std::to_string(player->getPlayerId());
-                if (auto* list = dynamic_cast<CCArray*>(object)) what = "list of " + std::to_string(list->count());
-                opened.push_back(std::string(name) + " " + std::to_string(value) + " " + what);
-                return OpenedPopup::create();
-            });
-        }
-    }
-
     // Taps Alice's city or camp and answers the owner query with her alliance, power and
     // remaining attack cooldown; the popup that opens.
     template <typename Popup>
@@ -206,21 +178,13 @@ TEST_F(MapItemCityPopupLayerTest, AttackRalliesWithAnAllianceAndAHallOfWarElseMa
         SCOPED_TRACE(c.opens + " alliance " + std::to_string(c.allianceId));
         Player::sharedPlayer()->setAllianceId(c.allianceId);
         setBuildingLevel(MapItemCityPopupLayer::kHallOfWar, c.hallLevel);
-        opened.clear();
         auto* popup = openOwned<MapItemCityPopupLayer>(55, 58);
         ASSERT_NE(popup, nullptr);
         tapButton(popup, "attack_city");
         settle();
         // The attack takes the popup's place.
         EXPECT_EQ(shownPopup<MapItemCityPopupLayer>(), nullptr);
-        if (opened.empty()) {
-            EXPECT_EQ(shownOnTop(), c.opens);
-        } else {
-            EXPECT_EQ(opened, std::vector<std::string>{c.opens});
-            ASSERT_NE(shownPopup<OpenedPopup>(), nullptr);
-            shownPopup<OpenedPopup>()->onCloseButton();
-            settle();
-        }
+        EXPECT_EQ(shownOnTop(), c.opens);
     }
 }
 
@@ -244,8 +208,7 @@ TEST_F(MapItemCityPopupLayerTest, ALockedHostileFeatureNamesItsConditionForAttac
         EXPECT_NE(toastText().find("Requires"), std::string::npos) << toastText();
         EXPECT_TRUE(boxTexts(MapItemPlayerPopupLayer::kScoutPrompt).empty());
     }
-    EXPECT_TRUE(opened.empty());
-    EXPECT_EQ(shownPopup<AttackPreparePopupLayer>(), nullptr);
+    EXPECT_EQ(shownOnTop(), "");
     EXPECT_EQ(shownPopup<MapItemCityPopupLayer>(), popup);
 }
 
@@ -359,20 +322,28 @@ TEST_F(MapItemCityPopupLayerTest, SocialButtonsSendOrOpenWhatTheyName)
     EXPECT_EQ(request.code, 40517);
     answer(request, Wire().i32(0));
     settle();
-    EXPECT_EQ(opened, std::vector<std::string>{"WonderTitlePopupLayer 0 list of 2"});
-    auto* titles = shownPopup<OpenedPopup>();
+    auto* titles = shownPopup<WonderTitlePopupLayer>();
     ASSERT_NE(titles, nullptr);
+    ASSERT_NE(titles->getTitles(), nullptr);
+    EXPECT_EQ(titles->getTitles()->count(), 0u);
+    ASSERT_NE(titles->getTargetPlayer(), nullptr);
+    EXPECT_EQ(titles->getTargetPlayer()->getPlayerId(), 7);
     EXPECT_FALSE(popup->isVisible());
     titles->onCloseButton();
     settle();
+    EXPECT_EQ(shownPopup<WonderTitlePopupLayer>(), nullptr);
     EXPECT_EQ(shownPopup<MapItemCityPopupLayer>(), popup);
     EXPECT_TRUE(popup->isVisible());
 
     // Mail replaces the popup with the composer addressed to the owner.
-    opened.clear();
     tapButton(popup, "mail");
     settle();
-    EXPECT_EQ(opened, std::vector<std::string>{"MailWritePopupLayer 0 7"});
+    auto* composer = shownPopup<MailWritePopupLayer>();
+    ASSERT_NE(composer, nullptr);
+    EXPECT_EQ(composer->getMode(), 0);
+    ASSERT_NE(composer->getRecipient(), nullptr);
+    EXPECT_EQ(composer->getRecipient()->getPlayerId(), 7);
+    EXPECT_TRUE(showsText(composer, "Alice")) << testing::PrintToString(textsBelow(composer));
     EXPECT_EQ(shownPopup<MapItemCityPopupLayer>(), nullptr);
 }
 

@@ -14,24 +14,13 @@
 #include "framework/ui/ToastSprite.h"
 #include "game/screens/worldmap/WorldMapTestSupport.h"
 #include "model/army/TroopArmy.h"
-#include "screens/GameScreens.h"
 #include "screens/main/GameHooks.h"
-#include "screens/worldmap/WorldMapScreens.h"
 #include "support/ScreenSnapshot.h"
 
-// The march and army screens over the map: the real seams and the player's troops.
+// The march and army screens over the map, with the player's troops.
 class MarchScreenTest : public MapItemPopupTest
 {
 protected:
-    void SetUp() override
-    {
-        MapItemPopupTest::SetUp();
-        if (HasFatalFailure()) return;
-        // The other areas serve what the march screens show of theirs (the army details' troop
-        // cells), the reward popup included.
-        registerGameScreens();
-    }
-
     void TearDown() override
     {
         for (CCObject* object : m_kept) object->release();

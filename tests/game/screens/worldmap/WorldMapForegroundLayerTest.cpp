@@ -7,7 +7,9 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIEditBox.h"
 #include "game/screens/worldmap/WorldMapTestSupport.h"
-#include "screens/GameScreens.h"
+#include "screens/city/hud/MyCityMainLayer.h"
+#include "screens/other/BuffPopupLayer.h"
+#include "screens/worldmap/ArmyListPopupLayer.h"
 #include "screens/worldmap/CoordSearchPopupLayer.h"
 #include "screens/worldmap/WorldMapForegroundLayer.h"
 #include "screens/worldmap/WorldMapFullScreenForegroundLayer.h"
@@ -19,22 +21,6 @@ namespace {
 class WorldMapForegroundLayerTest : public MapItemPopupTest
 {
 protected:
-    void SetUp() override
-    {
-        MapItemPopupTest::SetUp();
-        if (HasFatalFailure()) return;
-        ScreenSeams::setMainLayer("MyCityMainLayer", [this](int32_t, CCObject*) -> MILayer* {
-            opened.push_back("MyCityMainLayer");
-            return nullptr;
-        });
-        for (const char* name : {"ArmyListPopupLayer", "BuffPopupLayer"}) {
-            ScreenSeams::setPopup(name, [this, name](int32_t value, CCObject*) -> MIPopupLayer* {
-                opened.push_back(std::string(name) + " " + std::to_string(value));
-                return nullptr;
-            });
-        }
-    }
-
     WorldMapForegroundLayer* hud() const { return map->getForegroundLayer(); }
 
     void tapButtonAndSettle(CCNode* button)
@@ -72,7 +58,6 @@ protected:
 // buttons, made in that order (a button counts as its menu).
 TEST_F(WorldMapForegroundLayerTest, ItsPiecesAreMadeInTheirOrderFromTheMapButtonsToTheArmy)
 {
-    registerWatchedGameScreens();
     enterMap(cells({}));
     // A second one, read before its first frame: drawing forgets the order of arrival.
     WorldMapForegroundLayer* layer = WorldMapForegroundLayer::create(map);
@@ -218,8 +203,10 @@ TEST_F(WorldMapForegroundLayerTest, ButtonsGoHomeToTheCityAndOpenWhatTheyName)
     EXPECT_EQ(map->getShownCenterRow(), 57);
     EXPECT_EQ(map->getShownCenterColumn(), 57);
     tapButtonAndSettle(hud()->getBoostsButton());
-    tapButtonAndSettle(hud()->getCityButton());
-    EXPECT_EQ(opened, (std::vector<std::string>{"BuffPopupLayer 0", "MyCityMainLayer"}));
+    auto* boosts = shownPopup<BuffPopupLayer>();
+    ASSERT_NE(boosts, nullptr);
+    boosts->onCloseButton();
+    settle();
 
     // The alliance-help query refused for want of an alliance says the player is in none any
     // more, whether or not the client thought he had one; either way he now has none.
@@ -234,6 +221,12 @@ TEST_F(WorldMapForegroundLayerTest, ButtonsGoHomeToTheCityAndOpenWhatTheyName)
         EXPECT_EQ(toastText(), text("no_longer_in_alliance"));
         EXPECT_EQ(Player::sharedPlayer()->getAllianceId(), -1);
     }
+
+    // The city button leaves the map for the city.
+    tapButtonAndSettle(hud()->getCityButton());
+    EXPECT_NE(dynamic_cast<MyCityMainLayer*>(MIMainLayer::getCurrentMainLayer()), nullptr);
+    // The map has left the stage with its screen.
+    map = nullptr;
 }
 
 TEST_F(WorldMapForegroundLayerTest, BadgesCountOrdersHelpAndArmiesAndTheLairHintCirclesAHiddenArmyButton)
@@ -256,8 +249,16 @@ TEST_F(WorldMapForegroundLayerTest, BadgesCountOrdersHelpAndArmiesAndTheLairHint
     EXPECT_TRUE(hud()->getArmyButton()->isVisible());
     EXPECT_EQ(textsBelow(hud()->getArmyCounter()), std::vector<std::string>{"2"});
     EXPECT_EQ(hud()->getArmyGlow(), nullptr);
+    // The map's army button opens the list of the map (city flag 0), which asks for the armies.
+    const size_t before = server.frames().size();
     tapOn(hud()->getArmyButton());
-    EXPECT_EQ(opened, std::vector<std::string>{"ArmyListPopupLayer 0"});
+    const LoopbackServer::Frame query = frameAfter(before);
+    EXPECT_EQ(query.payload, Wire().i32(40651).i32(0).bytes());
+    answer(query, Wire().i32(0).i32(0).i32(0));
+    settle();
+    auto* armies = shownPopup<ArmyListPopupLayer>();
+    ASSERT_NE(armies, nullptr);
+    EXPECT_EQ(armies->getCityFlag(), 0);
 }
 
 }  // namespace

@@ -2,29 +2,39 @@
 
 #include "data/map/MapLairCache.h"
 #include "game/screens/worldmap/WorldMapTestSupport.h"
+#include "screens/worldmap/ArmyListPopupLayer.h"
+#include "screens/worldmap/MapItemPlayerPopupLayer.h"
+#include "screens/worldmap/MapItemPopupLayer.h"
 #include "screens/worldmap/WorldMapForegroundLayer.h"
 
 using namespace MapRecords;
 
 namespace {
 
-class WorldMapItemSpriteTest : public WorldMapScreenTest
+// The map with the real areas' popups, as the launch registers them.
+class WorldMapItemSpriteTest : public MapItemPopupTest
 {
 protected:
-    void SetUp() override
+    // The cell or army popup on the map as "<class> <row>,<column>" (the army list's: "<class>
+    // <city flag>"), which then closes; "" when none is shown.
+    std::string shownCellPopup()
     {
-        WorldMapScreenTest::SetUp();
-        if (HasFatalFailure()) return;
-        for (const char* name : {"MapItemEmptyLandPopupLayer", "MapItemResourcePopupLayer", "MapItemLairPopupLayer",
-                                 "ArmyListPopupLayer"}) {
-            ScreenSeams::setPopup(name, [this, name](int32_t value, CCObject*) -> MIPopupLayer* {
-                opened.push_back(std::string(name) + " " + std::to_string(value));
-                return nullptr;
-            });
+        BrennmarPopupLayer* shown = nullptr;
+        std::string name;
+        if (auto* cell = shownPopup<MapItemPopupLayer>()) {
+            WorldMapItem* item = cell->getMapItem();
+            name = className(cell) + " " + std::to_string(item->getRow()) + "," + std::to_string(item->getColumn());
+            shown = cell;
+        } else if (auto* armies = shownPopup<ArmyListPopupLayer>()) {
+            name = className(armies) + " " + std::to_string(armies->getCityFlag());
+            shown = armies;
         }
+        if (shown != nullptr) {
+            shown->onCloseButton();
+            settle();
+        }
+        return name;
     }
-
-    std::vector<std::string> opened;
 };
 
 TEST_F(WorldMapItemSpriteTest, ATapOnACellOpensItsPopupAsksForItsOwnerOrSaysWhyNot)
@@ -35,26 +45,26 @@ TEST_F(WorldMapItemSpriteTest, ATapOnACellOpensItsPopupAsksForItsOwnerOrSaysWhyN
         int32_t row, column;
         int32_t stronghold;
         std::string popup;   // empty: none
-        bool asksOwner;
+        int32_t request;     // the request the tap sends, or 0
         std::string toast;   // the text key, or "locked" for an unlock condition
     };
     const Case cases[] = {
-        {"vacant land", 57, 54, 1, "MapItemEmptyLandPopupLayer 0", false, ""},
-        {"site", 56, 55, 5, "MapItemResourcePopupLayer 0", false, ""},
-        {"site, harvest locked", 56, 55, 4, "", false, "locked"},
-        {"lair", 58, 56, 6, "MapItemLairPopupLayer 0", false, ""},
-        {"lair, lairs locked", 58, 56, 5, "", false, "locked"},
-        {"first lair, gem shop locked", 58, 58, 6, "", false, "locked"},
-        {"first lair", 58, 58, 7, "MapItemLairPopupLayer 0", false, ""},
-        {"own camp", 59, 58, 1, "ArmyListPopupLayer 0", false, ""},
-        {"other camp", 59, 59, 1, "", true, ""},
-        {"own city", 57, 57, 1, "", false, "this_is_your_city"},
-        {"other city", 55, 58, 1, "", true, ""},
+        {"vacant land", 57, 54, 1, "MapItemEmptyLandPopupLayer 57,54", 0, ""},
+        {"site", 56, 55, 5, "MapItemResourcePopupLayer 56,55", 0, ""},
+        {"site, harvest locked", 56, 55, 4, "", 0, "locked"},
+        {"lair", 58, 56, 6, "MapItemLairPopupLayer 58,56", 0, ""},
+        {"lair, lairs locked", 58, 56, 5, "", 0, "locked"},
+        {"first lair, gem shop locked", 58, 58, 6, "", 0, "locked"},
+        {"first lair", 58, 58, 7, "MapItemLairPopupLayer 58,58", 0, ""},
+        // The army list asks for the player's armies as it opens.
+        {"own camp", 59, 58, 1, "ArmyListPopupLayer 0", 40651, ""},
+        {"other camp", 59, 59, 1, "", 40606, ""},
+        {"own city", 57, 57, 1, "", 0, "this_is_your_city"},
+        {"other city", 55, 58, 1, "", 40606, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         setBuildingLevel(0, c.stronghold);
-        opened.clear();
         enterMap(cells({city(57, 57, owner(42, "Me")), city(55, 58, owner(7, "Alice")), site(56, 55, 900),
                          lair(58, 56, 2), lair(58, 58, 1), camp(59, 58, owner(42, "Me")),
                          camp(59, 59, owner(7, "Alice"))}));
@@ -63,12 +73,16 @@ TEST_F(WorldMapItemSpriteTest, ATapOnACellOpensItsPopupAsksForItsOwnerOrSaysWhyN
         ASSERT_NE(sprite, nullptr);
         tapOn(sprite);
         tick();
-        EXPECT_EQ(opened, c.popup.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.popup});
-        if (c.asksOwner) {
+        if (c.request == 40606) {
+            // The owner is asked for; a refusal opens nothing.
             waitForFrames(before + 1);
             EXPECT_EQ(codesAfter(before), std::vector<int32_t>{40606});
             server.errorReply(server.frames()[before].serial, 20009);
             waitForReply();
+        } else if (c.request != 0) {
+            waitForFrames(before + 1);
+            EXPECT_EQ(codesAfter(before), std::vector<int32_t>{c.request});
+            answer(server.frames()[before], Wire().i32(0).i32(0).i32(0));
         } else {
             for (int i = 0; i < 2; ++i) pumpOnce();
             EXPECT_TRUE(codesAfter(before).empty());
@@ -78,28 +92,30 @@ TEST_F(WorldMapItemSpriteTest, ATapOnACellOpensItsPopupAsksForItsOwnerOrSaysWhyN
         } else if (!c.toast.empty()) {
             EXPECT_EQ(toastText(), text(c.toast.c_str()));
         }
+        settle();
+        EXPECT_EQ(shownCellPopup(), c.popup);
     }
 }
 
 TEST_F(WorldMapItemSpriteTest, TheOwnersSummaryOpensTheCityOrCampPopup)
 {
-    std::vector<std::string> popups;
-    for (const char* name : {"MapItemCityPopupLayer", "MapItemCampPopupLayer"}) {
-        ScreenSeams::setPopup(name, [&popups, name](int32_t, CCObject* object) -> MIPopupLayer* {
-            auto* item = dynamic_cast<WorldMapItem*>(object);
-            popups.push_back(std::string(name) + " " + (item != nullptr ? std::to_string(item->getRow()) : "-"));
-            return nullptr;
-        });
-    }
     enterMap(cells({city(55, 58, owner(7, "Alice")), camp(59, 59, owner(7, "Alice"))}));
+    std::vector<std::string> popups;
     for (const auto& [row, column] : {std::pair<int32_t, int32_t>{55, 58}, {59, 59}}) {
         const size_t before = server.frames().size();
         tapOn(spriteAt(row, column));
         waitForFrames(before + 1);
         // Alliance name, power, cooldown end.
         answer(server.frames()[before], owner(7, "Alice").str("Wolves").i64(12345).i64(0));
+        settle();
+        if (auto* shown = shownPopup<MapItemPlayerPopupLayer>()) {
+            ASSERT_NE(shown->getOwner(), nullptr);
+            EXPECT_EQ(shown->getOwner()->getPlayerId(), 7);
+            EXPECT_TRUE(showsText(shown, "Alice")) << testing::PrintToString(textsBelow(shown));
+        }
+        popups.push_back(shownCellPopup());
     }
-    EXPECT_EQ(popups, (std::vector<std::string>{"MapItemCityPopupLayer 55", "MapItemCampPopupLayer 59"}));
+    EXPECT_EQ(popups, (std::vector<std::string>{"MapItemCityPopupLayer 55,58", "MapItemCampPopupLayer 59,59"}));
 }
 
 TEST_F(WorldMapItemSpriteTest, ACityShowsItsOwnerLevelAndShieldWhileProtected)

@@ -22,13 +22,6 @@ namespace {
 class WorldMapSnapshotTest : public MapItemPopupTest
 {
 protected:
-    void SetUp() override
-    {
-        MapItemPopupTest::SetUp();
-        if (HasFatalFailure()) return;
-        registerWorldMapScreens();
-    }
-
     // A window with cities, sites, lairs, camps and a march out to a site with its trail.
     void enterBusyMap()
     {

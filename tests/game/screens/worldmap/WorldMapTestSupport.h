@@ -31,11 +31,11 @@
 #include "screens/main/GameHooks.h"
 #include "screens/worldmap/AttackPreparePopupLayer.h"
 #include "screens/worldmap/MapItemSavePopupLayer.h"
+#include "screens/worldmap/RallyOptionPopupLayer.h"
 #include "screens/worldmap/WorldMapBackgroundContainer.h"
 #include "screens/worldmap/WorldMapBackgroundLayer.h"
 #include "screens/worldmap/WorldMapItemSprite.h"
 #include "screens/worldmap/WorldMapMainLayer.h"
-#include "screens/worldmap/WorldMapScreens.h"
 #include "screens/worldmap/WorldMapViewport.h"
 
 // Map records as the server sends them.
@@ -170,7 +170,8 @@ protected:
         giveHero(player);
         player->release();
         setBuildingLevel(0, 10);
-        registerWatchedGameScreens();
+        // Every area's screens, the reward popup included, as the launch registers them.
+        registerGameScreens();
     }
 
     void TearDown() override
@@ -327,8 +328,8 @@ protected:
         return shownOnTop();
     }
 
-    // The bookmark or march preparation popup on the map as "<class> <march kind> <row>,<column>"
-    // (the bookmark's kind is 0), which then closes; "" when neither is shown.
+    // The bookmark, rally option or march preparation popup on the map as "<class> <march kind>
+    // <row>,<column>" (the bookmark's kind is 0), which then closes; "" when none is shown.
     std::string shownOnTop()
     {
         const auto cell = [](CCObject* object) {
@@ -344,6 +345,9 @@ protected:
         } else if (auto* prepare = shownPopup<AttackPreparePopupLayer>()) {
             name = "AttackPreparePopupLayer " + std::to_string(prepare->getKind()) + " " + cell(prepare->getTarget());
             shown = prepare;
+        } else if (auto* rally = shownPopup<RallyOptionPopupLayer>()) {
+            name = "RallyOptionPopupLayer " + std::to_string(rally->getKind()) + " " + cell(rally->getTarget());
+            shown = rally;
         }
         if (shown != nullptr) {
             shown->onCloseButton();
@@ -382,7 +386,4 @@ protected:
         removeMessageBoxes(map);
         map->handleMessageResult(button, tag, nullptr);
     }
-
-    // What the stand-ins of a derived fixture record.
-    std::vector<std::string> opened;
 };
