@@ -33,23 +33,35 @@
 
 namespace {
 
+// The caches the buildings read, loaded from the bundle; and their purge, leaving the singletons
+// as the test found them.
+void loadCachesBuildingsRead()
+{
+    ASSERT_EQ(StringResCache::sharedStringResCache()->load(), 1);
+    ASSERT_EQ(ItemCache::sharedItemCache()->load(), 1);
+    ASSERT_EQ(ResearchCache::sharedResearchCache()->load(), 1);
+}
+
+void purgeBuildingCaches()
+{
+    BuildingCache::purgeSharedBuildingCache();
+    ResearchCache::purgeSharedResearchCache();
+    ItemCache::purgeSharedItemCache();
+    StringResCache::purgeSharedStringResCache();
+    Profile::purgeSharedProfile();
+    CCPoolManager::sharedPoolManager()->pop();
+}
+
 class BuildingCacheTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(StringResCache::sharedStringResCache()->load(), 1);
-        ASSERT_EQ(ItemCache::sharedItemCache()->load(), 1);
-        ASSERT_EQ(ResearchCache::sharedResearchCache()->load(), 1);
+        loadCachesBuildingsRead();
     }
     void TearDown() override
     {
-        BuildingCache::purgeSharedBuildingCache();
-        ResearchCache::purgeSharedResearchCache();
-        ItemCache::purgeSharedItemCache();
-        StringResCache::purgeSharedStringResCache();
-        Profile::purgeSharedProfile();
-        CCPoolManager::sharedPoolManager()->pop();
+        purgeBuildingCaches();
     }
 
     static BuildingCache* cache() { return BuildingCache::sharedBuildingCache(); }
@@ -446,19 +458,12 @@ protected:
         if (HasFatalFailure()) return;
         CCConfiguration::sharedConfiguration()->gatherGPUInfo();
         bundle = std::make_unique<SampleBundle>();
-        ASSERT_EQ(StringResCache::sharedStringResCache()->load(), 1);
-        ASSERT_EQ(ItemCache::sharedItemCache()->load(), 1);
-        ASSERT_EQ(ResearchCache::sharedResearchCache()->load(), 1);
+        loadCachesBuildingsRead();
     }
 
     void TearDown() override
     {
-        BuildingCache::purgeSharedBuildingCache();
-        ResearchCache::purgeSharedResearchCache();
-        ItemCache::purgeSharedItemCache();
-        StringResCache::purgeSharedStringResCache();
-        Profile::purgeSharedProfile();
-        CCPoolManager::sharedPoolManager()->pop();
+        purgeBuildingCaches();
         CCTextureCache::purgeSharedTextureCache();
         CCConfiguration::purgeConfiguration();
         bundle.reset();
