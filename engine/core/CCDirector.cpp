@@ -30,6 +30,7 @@
 #include "platform/CCGL.h"
 #include "platform/linux/CCAccelerometer.h"
 #include "scene/CCAnimationCache.h"
+#include "scene/CCLayerColor.h"
 #include "scene/CCScene.h"
 #include "scene/CCSpriteFrameCache.h"
 #include "scene/labels/CCLabelAtlas.h"
@@ -261,6 +262,8 @@ void CCDirector::drawScene()
     kmGLPushMatrix();
     if (m_pRunningScene) m_pRunningScene->visit();
     if (m_bDisplayStats) showStats();
+    if (m_uTotalFrames == 0 && m_pobOpenGLView != nullptr && glGetString(GL_VERSION) != nullptr)
+        prepareColorLayerDraws();
     kmGLPopMatrix();
 
     m_uTotalFrames++;
@@ -272,6 +275,22 @@ void CCDirector::drawScene()
         CCTime::getTimeOfDay(&now, nullptr);
         m_fSecondsPerFrame = secondsBetween(m_sLastUpdate, now);
     }
+}
+
+// The software rasteriser builds a program for each new pairing of shader and blend the first time
+// it draws with it, several milliseconds. The transitions' colour layer is blended while it fades
+// and not once opaque: it is drawn both ways in the first frame beside the window, where it covers
+// no pixel, so that the first fade between screens does not wait for the driver.
+void CCDirector::prepareColorLayerDraws()
+{
+    const unsigned int draws = g_uNumberOfDraws;
+    CCLayerColor* layer = CCLayerColor::create(ccColor4B{0, 0, 0, 0}, 1, 1);
+    layer->setPosition(CCPoint(-2, -2));
+    for (const GLubyte opacity : {GLubyte{0}, GLubyte{255}}) {
+        layer->setOpacity(opacity);
+        layer->visit();
+    }
+    g_uNumberOfDraws = draws;
 }
 
 void CCDirector::calculateDeltaTime()

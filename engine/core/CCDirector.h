@@ -119,6 +119,7 @@ protected:
     void setDefaultValues();
     void calculateDeltaTime();
     void setNextScene();
+    void prepareColorLayerDraws();
     void showStats();
     // The frame-rate, frame-time and draw-count labels; none without a GL context or when the
     // glyphs cannot be made.

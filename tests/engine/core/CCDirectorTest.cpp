@@ -487,6 +487,29 @@ TEST_F(DirectorGLTest, ClearsAfterTheSchedulerAndBeforeTheScene)
     scene->release();
 }
 
+// The first frame also has the driver build the colour layer's programs, drawn beside the window:
+// no pixel and no draw of the frame is theirs.
+TEST_F(DirectorGLTest, TheFirstFrameShowsOnlyTheScene)
+{
+    CCDirector* director = CCDirector::sharedDirector();
+    director->setOpenGLView(
+        makeView(static_cast<float>(gl().width()), static_cast<float>(gl().height())));
+    auto* picker = new ClearColourPicker();
+    picker->onEnter();
+    picker->scheduleUpdate();
+    CCScene* scene = CCScene::create();
+    director->runWithScene(scene);
+
+    g_uNumberOfDraws = 0;
+    m_clock.advance(16667);
+    director->mainLoop();
+    EXPECT_EQ(g_uNumberOfDraws, 0u);
+    for (const GLPixel& pixel : gl().readRegion(0, 0, 8, 8)) ASSERT_EQ(pixel, (GLPixel{0, 255, 0, 255}));
+
+    picker->cleanup();
+    picker->release();
+}
+
 TEST_F(DirectorGLTest, ShaderTimeCountsFramesDrawnTimesTheAnimationInterval)
 {
     CCDirector* director = CCDirector::sharedDirector();

@@ -46,4 +46,31 @@ TEST_F(CCHeapReserveTest, PresentMapsEveryPageTheHeapGrewBy)
     for (void* block : blocks) std::free(block);
 }
 
+// A page mapped by the kernel may still trap on the process's first access: the presents read the
+// grown heap ahead of the frames that will copy into it, a slice each, so no one frame pays for all.
+TEST_F(CCHeapReserveTest, PresentsReadTheGrownHeapASliceAtATime)
+{
+    for (int i = 0; i < 4096 && CCHeapReserve::unreadBytes() > 0; ++i) CCHeapReserve::mapGrowth();
+    ASSERT_EQ(CCHeapReserve::unreadBytes(), 0u);
+    char* const before = static_cast<char*>(sbrk(0));
+    std::vector<void*> blocks = growHeap(before);
+    const size_t grown = static_cast<size_t>(static_cast<char*>(sbrk(0)) - before);
+    if (grown == 0) {
+        for (void* block : blocks) std::free(block);
+        GTEST_SKIP() << "this allocator does not grow the heap by its break";
+    }
+
+    gl().window().swapBuffers();
+    const size_t unreadAfterOne = CCHeapReserve::unreadBytes();
+    EXPECT_GT(unreadAfterOne, 0u) << "a present read all " << grown << " bytes the heap grew by";
+    EXPECT_LT(unreadAfterOne, grown);
+    int presents = 1;
+    while (CCHeapReserve::unreadBytes() > 0 && presents < 4096) {
+        gl().window().swapBuffers();
+        ++presents;
+    }
+    EXPECT_EQ(CCHeapReserve::unreadBytes(), 0u) << "after " << presents << " presents";
+    for (void* block : blocks) std::free(block);
+}
+
 }  // namespace
