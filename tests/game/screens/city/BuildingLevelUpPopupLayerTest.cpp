@@ -49,13 +49,6 @@ protected:
         CityPopupTest::SetUp();
         if (HasFatalFailure()) return;
         registerWatchedGameScreens();
-        // The cost rows' icons and amounts come from the game as a player's client has it.
-        installGameHooks();
-    }
-    void TearDown() override
-    {
-        removeGameHooks();
-        CityPopupTest::TearDown();
     }
 
     BuildingLevelUpPopupLayer* open(int32_t kind, int32_t id)
