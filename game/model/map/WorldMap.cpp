@@ -196,7 +196,6 @@ PendingOrderTroopMarch* WorldMap::getMarchAtTarget(int32_t row, int32_t column) 
 void WorldMap::clearDisplayMarks()
 {
     for (WorldMapItem* item : m_cells) {
-        if (item == nullptr) continue;
         item->setShown(false);
         item->setVisible(false);
     }
