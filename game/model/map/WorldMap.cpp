@@ -196,6 +196,7 @@ PendingOrderTroopMarch* WorldMap::getMarchAtTarget(int32_t row, int32_t column) 
 void WorldMap::clearDisplayMarks()
 {
     for (WorldMapItem* item : m_cells) {
+        if (item == nullptr) continue;
         item->setShown(false);
         item->setVisible(false);
     }

@@ -72,8 +72,7 @@ public:
                                               PendingOrderTroopMarch* except) const;
     // The first march staying (phase 3) at the cell.
     PendingOrderTroopMarch* getMarchAtTarget(int32_t row, int32_t column) const;
-    // Forgets what the map screens drew: cell flags and the marches' display phases. The map
-    // screens hold only a window that a reply has filled.
+    // Forgets what the map screens drew: cell flags and the marches' display phases.
     void clearDisplayMarks();
 
     // The largest window side in cells: constants past it make no window.
