@@ -81,7 +81,7 @@ void UpgradeLevel::addPrerequisite(BuildingPrerequisite* prerequisite)
 
 UpgradeLevel* UpgradeLevel::levelAt(CCArray* levels, int32_t index)
 {
-    if (levels == nullptr || index < 0 || static_cast<unsigned int>(index) >= levels->count()) return nullptr;
+    if (index < 0 || static_cast<unsigned int>(index) >= levels->count()) return nullptr;
     return static_cast<UpgradeLevel*>(levels->objectAtIndex(static_cast<unsigned int>(index)));
 }
 

@@ -29,7 +29,8 @@ public:
     // Into the group of its number, or a new group after the others.
     void addPrerequisite(BuildingPrerequisite* prerequisite);
 
-    // levels[index], or null when the index is outside the list.
+    // levels[index], or null when the index is outside the list. The list is a building's or a
+    // research's, which every record holds.
     static UpgradeLevel* levelAt(CCArray* levels, int32_t index);
     // The level with that number (levels[level - 1]), or null outside the levels.
     static UpgradeLevel* levelNumbered(CCArray* levels, int32_t level);

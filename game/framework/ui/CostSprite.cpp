@@ -56,7 +56,7 @@ bool CostSprite::init()
     CCNode::init();
     const float g = imageWidthRatio("tag_gold.png", 1.0f, this);
     const float p = imageWidthRatio("tag_plus.png", 0.95f, this);
-    const std::string icon = source().iconOf ? source().iconOf(m_propertyId) : std::string();
+    const std::string icon = source().iconOf(m_propertyId);
     m_icon = MISprite::create(icon.c_str(), CCRect(0, 0.5f, g * 1.3f, 1.3f), this, 1);
     m_icon->retain();
     m_plusItem = MIMenuItemImage::create("tag_plus.png", "tag_plus.png", CCRect(0, 0.5f, p, 0.95f), this, this,
@@ -90,7 +90,7 @@ void CostSprite::updateByData()
         m_label = MILabelTTF::create("", 0.5f, CCRect(0, 0.5f, 0, 1), this, 1, 1, 1);
         m_label->retain();
     }
-    const int64_t have = source().amountOf ? source().amountOf(m_propertyId) : 0;
+    const int64_t have = source().amountOf(m_propertyId);
     std::string text;
     if (m_required <= 0) {
         m_label->setColor(m_normalColor);
@@ -126,5 +126,5 @@ void CostSprite::updateByData()
 
 void CostSprite::onPlusButton(CCObject*)
 {
-    if (source().openPurchase) source().openPurchase(m_propertyId);
+    source().openPurchase(m_propertyId);
 }

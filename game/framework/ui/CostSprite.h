@@ -26,7 +26,8 @@ public:
     static constexpr ccColor3B kShortColor = {255, 0, 0};
 
     // What the widget reads of the current player and the shop; the layers that own them register
-    // it. Without one the player owns nothing, icons are missing and the plus button does nothing.
+    // it, whole, before any cost line is made (the launch does, and removes it only once every
+    // screen is gone).
     struct Source
     {
         std::function<int64_t(int32_t propertyId)> amountOf;

@@ -85,7 +85,7 @@ void RewardSprite::dropPieces()
 
 void RewardSprite::updateView()
 {
-    if (m_reward == nullptr || !reader()) {
+    if (m_reward == nullptr) {
         dropPieces();
         setVisible(false);
         return;

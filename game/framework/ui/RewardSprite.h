@@ -27,7 +27,8 @@ public:
         // -1: no quality (resources).
         int32_t quality = -1;
     };
-    // The game hands the widget its reward records only; without a reader nothing is shown.
+    // The game hands the widget its reward records only; its reader is registered before any
+    // reward widget is made (the launch does, and removes it only once every screen is gone).
     static void setReader(std::function<void(CCObject* reward, View* view)> reader);
 
     ~RewardSprite() override;

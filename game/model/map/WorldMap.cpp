@@ -164,9 +164,7 @@ PendingOrderTroopMarch* WorldMap::getMarch(int32_t orderId, int64_t ownerId) con
 {
     for (unsigned int i = 0; i < m_marches->count(); ++i) {
         auto* march = static_cast<PendingOrderTroopMarch*>(m_marches->objectAtIndex(i));
-        if (march->getOrderId() == orderId && march->getOwner() != nullptr &&
-            march->getOwner()->getPlayerId() == ownerId)
-            return march;
+        if (march->getOrderId() == orderId && march->getOwner()->getPlayerId() == ownerId) return march;
     }
     return nullptr;
 }

@@ -61,6 +61,6 @@ CCString* WorldMapItem::getTitle() const
 
 const char* WorldMapItem::nameOf(const Player* owner)
 {
-    if (owner == nullptr || owner->getName() == nullptr) return "";
+    if (owner->getName() == nullptr) return "";
     return owner->getName()->getCString();
 }

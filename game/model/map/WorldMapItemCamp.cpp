@@ -25,7 +25,7 @@ bool WorldMapItemCamp::readFromBuffer(MISocketBuffer* buffer)
 const char* WorldMapItemCamp::getImageName() const
 {
     Player* current = Player::sharedPlayer();
-    const bool own = m_owner != nullptr && m_owner->getPlayerId() == current->getPlayerId();
+    const bool own = m_owner->getPlayerId() == current->getPlayerId();
     return own ? "map_item_self_camp_0.png" : "map_item_other_camp_0.png";
 }
 

@@ -47,7 +47,7 @@ bool WorldMapItemCity::isGuarded(int64_t endTime, int32_t effectType) const
 {
     const int64_t now = currentTimeMillis();
     Player* current = Player::sharedPlayer();
-    if (m_owner != nullptr && m_owner->getPlayerId() == current->getPlayerId()) {
+    if (m_owner->getPlayerId() == current->getPlayerId()) {
         EffectData* boost = current->getBoost(effectType);
         return boost != nullptr && now < boost->getEndTime();
     }

@@ -14,6 +14,7 @@
 #include "framework/ui/MIPopupLayer.h"
 #include "game/framework/ui/WidgetStageTest.h"
 #include "game/screens/ResidentPictures.h"
+#include "screens/main/GameHooks.h"
 #include "screens/start/BrennmarLoadingLayer.h"
 #include "game/screens/ScreenWatch.h"
 #include "support/MissingPictureWatch.h"
@@ -70,7 +71,8 @@ protected:
     {
         Base::SetUp();
         if (this->HasFatalFailure()) return;
-        // The game's loading screen between screens, as the launch registers it.
+        // The game's hooks and its loading screen between screens, as the launch registers them.
+        installGameHooks();
         BrennmarMI::setLoadingLayerFactory([]() -> MILoadingLayer* { return new BrennmarLoadingLayer(); });
         if (residentPicturesAhead()) loadResidentPictures();
     }
@@ -83,6 +85,8 @@ protected:
     {
         reportMissingPictures();
         Base::TearDown();
+        // After the stage: the launch removes them only once every screen is gone.
+        removeGameHooks();
     }
 
     void reportMissingPictures()

@@ -12,6 +12,7 @@
 #include "framework/FrameworkHooks.h"
 #include "framework/net/MIProtocol.h"
 #include "framework/ui/ChangeContentPopupLayer.h"
+#include "framework/ui/CostSprite.h"
 #include "framework/ui/MIEditBox.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/ToastSprite.h"
@@ -92,9 +93,13 @@ protected:
             [this](MIProtocol* reply) { return ownRecruitType && reply != nullptr; },
             [this](int property) { prompts.push_back(property); },
         });
+        // The price line reads a player who holds nothing, as the game's layers register it.
+        CostSprite::setSource({[](int32_t) -> int64_t { return 0; }, [](int32_t) { return std::string("res_gold.png"); },
+                               [](int32_t) {}});
     }
     void TearDown() override
     {
+        CostSprite::setSource({});
         ChangeContentPopupLayer::setHooks({});
         StringResCache::purgeSharedStringResCache();
         GameData::purgeSharedGameData();

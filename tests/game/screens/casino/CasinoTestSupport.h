@@ -96,7 +96,6 @@ protected:
         data = std::make_unique<SampleGameData>();
         ASSERT_FALSE(data->failed);
         loadResidentPictures();
-        installGameHooks();
         registerWatchedGameScreens();
         Player* player = Player::create();
         Player::setSharedPlayer(player);
@@ -114,7 +113,6 @@ protected:
     {
         Blackjack::setSharedBlackjack(nullptr);
         Player::setSharedPlayer(nullptr);
-        removeGameHooks();
         MainScreenTest::TearDown();
         CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile("poker.plist");
         data.reset();

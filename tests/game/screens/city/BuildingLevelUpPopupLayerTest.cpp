@@ -49,13 +49,6 @@ protected:
         CityPopupTest::SetUp();
         if (HasFatalFailure()) return;
         registerWatchedGameScreens();
-        // The cost rows' icons and amounts come from the game as a player's client has it.
-        installGameHooks();
-    }
-    void TearDown() override
-    {
-        removeGameHooks();
-        CityPopupTest::TearDown();
     }
 
     BuildingLevelUpPopupLayer* open(int32_t kind, int32_t id)
@@ -217,19 +210,12 @@ TEST_F(BuildingLevelUpPopupLayerTest, UnknownSubjectsShowNothingToConfirm)
 {
     setBuildingLevel(0, 3);
     for (const std::pair<int32_t, int32_t>& subject :
-         std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {0, 99}, {1, 9999}, {7, 0}}) {
+         std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {0, 99}, {1, 9999}}) {
         BuildingLevelUpPopupLayer* popup = open(subject.first, subject.second);
-        // The stronghold at its top level, a building and a research the data lacks, a kind
-        // that is neither.
+        // The stronghold at its top level, a building and a research the data lacks.
         EXPECT_EQ(popup->getConfirmButton(), nullptr) << subject.first << "/" << subject.second;
         EXPECT_TRUE(popup->getCostSprites().empty());
         EXPECT_TRUE(popup->getEffectLabels().empty());
-        const size_t before = server.frames().size();
-        popup->onConfirm();
-        settle();
-        if (subject.first == 7) {
-            EXPECT_EQ(server.frames().size(), before);
-        }
         popup->onCloseButton();
         settle();
     }

@@ -43,7 +43,6 @@ protected:
         data = std::make_unique<SampleGameData>();
         ASSERT_FALSE(data->failed);
         loadResidentPictures();
-        installGameHooks();
         Player* player = Player::create();
         Player::setSharedPlayer(player);
         giveHero(player);
@@ -66,7 +65,6 @@ protected:
 
     void TearDown() override
     {
-        removeGameHooks();
         MainScreenTest::TearDown();
         Player::setSharedPlayer(nullptr);
         data.reset();

@@ -78,12 +78,9 @@ protected:
         registerWatchedGameScreens();
         // Every picture as the generated theme draws it, the city fixture's shared ones too.
         putThemeInPlace(data->bundle.home.file("data/brennmar/"));
-        // Rewards are shown through the game's hooks, as in the application.
-        installGameHooks();
     }
     void TearDown() override
     {
-        removeGameHooks();
         LevelCombatData::setSharedLevelCombatData(nullptr);
         dropAccount();
         CityPopupTest::TearDown();

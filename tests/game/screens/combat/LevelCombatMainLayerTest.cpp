@@ -2058,11 +2058,6 @@ TEST_F(LevelCombatMainLayerTest, AFoundRewardJumpsToTheHero)
     LevelCombatMainLayer* scene = enterFight();
     ASSERT_NE(scene, nullptr);
     LevelFloorSprite* view = scene->getFloor();
-    // The game's hooks draw rewards.
-    struct Hooks {
-        Hooks() { installGameHooks(); }
-        ~Hooks() { removeGameHooks(); }
-    } hooks;
     TiXmlDocument xml;
     xml.Parse("<reward type=\"resource\" status=\"gold\" amount=\"50\"/>");
     Reward* reward = Reward::createFromXml(xml.RootElement());

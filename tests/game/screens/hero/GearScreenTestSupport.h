@@ -7,7 +7,6 @@
 
 #include "data/gear/GearCraftData.h"
 #include "data/gear/GearData.h"
-#include "framework/ui/CostSprite.h"
 #include "game/screens/hero/HeroScreenTestSupport.h"
 
 // The gear screens over the sample gear (gem_max 3, five qualities; kinds 1-6 one per type,
@@ -29,14 +28,12 @@ protected:
     {
         HeroScreenTest::SetUp();
         if (HasFatalFailure()) return;
-        // Enough to pay for a forging and a rune, so that costs show in their usual colour.
-        CostSprite::setSource({[](int32_t) -> int64_t { return 1000000; }, [](int32_t) { return std::string(); }, nullptr});
-    }
-
-    void TearDown() override
-    {
-        CostSprite::setSource({});
-        HeroScreenTest::TearDown();
+        // Enough silver and rune essence to pay for a forging and a rune, so that costs show in
+        // their usual colour.
+        MISocketBuffer* silver = Wire().i32(800002).i64(1000000).buffer();
+        Player::sharedPlayer()->readPropertyUpdate(silver);
+        silver->release();
+        Player::sharedPlayer()->setRuneEssence(1000000);
     }
 
     // The player's gear as a login brings it.

@@ -60,13 +60,11 @@ protected:
         Player::setSharedPlayer(player);
         giveHero(player);
         player->release();
-        installGameHooks();
         registerGameScreens();
     }
     void TearDown() override
     {
         unregisterGameScreens();
-        removeGameHooks();
         Player::setSharedPlayer(nullptr);
         BanWordCache::purgeSharedBanWordCache();
         Shop::purgeSharedShop();
@@ -305,7 +303,7 @@ TEST_F(RenameRequestTest, WhatThePlayerTypesGoesOutAsTheRequestOfItsKind)
     EXPECT_EQ(server.frames().size(), std::size(cases));
 }
 
-TEST_F(GameHooksTest, ARewardIsShownByItsKindAndRemovingTheHooksLeavesTheWidgetsEmpty)
+TEST_F(GameHooksTest, AResourceRewardIsShownByItsIconWithoutAFrame)
 {
     auto* food = new RewardResource();
     food->setPropertyId(800001);
@@ -315,13 +313,6 @@ TEST_F(GameHooksTest, ARewardIsShownByItsKindAndRemovingTheHooksLeavesTheWidgets
     EXPECT_TRUE(sprite->isVisible());
     EXPECT_TRUE(usesImage(sprite->getIcon(), "tag_food.png"));
     EXPECT_EQ(sprite->getFrame(), nullptr);
-
-    removeGameHooks();
-    sprite->setReward(food);
-    EXPECT_FALSE(sprite->isVisible());
-    player->setGold(9);
-    CostSprite* cost = CostSprite::create(CostSprite::kGold, 0, 0, 1, CCRect(0.5f, 0.5f, 0.5f, 0.1f), -2, mainLayer);
-    EXPECT_STREQ(cost->getLabel()->getString(), "0");
     food->release();
 }
 

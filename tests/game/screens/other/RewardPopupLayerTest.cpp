@@ -34,14 +34,12 @@ protected:
     void SetUp() override
     {
         LeafScreenTest::SetUp();
-        installGameHooks();
         registerGameScreens();
         putThemeInPlace(data->bundle.home.file("data/brennmar/"));
     }
     void TearDown() override
     {
         unregisterGameScreens();
-        removeGameHooks();
         LeafScreenTest::TearDown();
     }
 

@@ -11,7 +11,6 @@
 #include "framework/net/MISocketBuffer.h"
 #include "framework/ui/BrennmarPopupLayer.h"
 #include "framework/ui/ButtonLabelTTF.h"
-#include "framework/ui/CostSprite.h"
 #include "framework/ui/MIMenuItemImage.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIPopupLayer.h"
@@ -123,15 +122,14 @@ protected:
         if (HasFatalFailure()) return;
         registerWatchedGameScreens();
         Player::sharedPlayer()->setPlayerId(1);
-        // Enough of everything that costs show in their usual colour.
-        CostSprite::setSource({[](int32_t) -> int64_t { return 100000; }, nullptr, nullptr});
+        // Enough gold that costs show in their usual colour.
+        Player::sharedPlayer()->setGold(100000);
     }
 
     void TearDown() override
     {
         for (Alliance* held : kept) held->release();
         kept.clear();
-        CostSprite::setSource({});
         CityPopupTest::TearDown();
     }
 

@@ -39,15 +39,9 @@ struct Unit
 class ReconScreenTest : public LeafScreenTest
 {
 protected:
-    void SetUp() override
-    {
-        LeafScreenTest::SetUp();
-        installGameHooks();
-    }
     void TearDown() override
     {
         for (CCObject* object : owned) object->release();
-        removeGameHooks();
         LeafScreenTest::TearDown();
     }
 

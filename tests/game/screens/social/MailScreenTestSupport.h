@@ -118,14 +118,11 @@ protected:
         LeafScreenTest::SetUp();
         if (HasFatalFailure()) return;
         registerGameScreens();
-        // Rewards go through the game's reader as in the application.
-        installGameHooks();
         connect();
     }
 
     void TearDown() override
     {
-        removeGameHooks();
         BrennmarFunButtonGroup::setLastMailBox(0);
         LeafScreenTest::TearDown();
     }

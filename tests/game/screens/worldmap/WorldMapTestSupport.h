@@ -307,19 +307,6 @@ protected:
 class MapItemPopupTest : public WorldMapScreenTest
 {
 protected:
-    void SetUp() override
-    {
-        WorldMapScreenTest::SetUp();
-        if (HasFatalFailure()) return;
-        installGameHooks();
-    }
-
-    void TearDown() override
-    {
-        removeGameHooks();
-        WorldMapScreenTest::TearDown();
-    }
-
     // Taps the popup's button; what opens on top, as shownOnTop() names it.
     std::string opensOnTop(CCNode* popup, const char* key)
     {
