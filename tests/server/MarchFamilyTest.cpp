@@ -14,6 +14,7 @@
 #include "data/troops/Troop.h"
 #include "data/troops/TroopData.h"
 #include "model/army/TroopArmy.h"
+#include "model/army/TroopArmySlot.h"
 #include "model/army/TroopMarchUnit.h"
 #include "model/map/WorldMapItemCamp.h"
 #include "model/map/WorldMapItemCity.h"
@@ -24,6 +25,7 @@
 #include "protocol/alliance/ProtocolAllianceUnlockRallySlot.h"
 #include "protocol/army/ProtocolArmyQueryDetail.h"
 #include "protocol/army/ProtocolArmyQueryList.h"
+#include "protocol/army/ProtocolArmyQueryRallyStatus.h"
 #include "protocol/army/ProtocolArmyReturn.h"
 #include "protocol/map/ProtocolMapCamp.h"
 #include "protocol/map/ProtocolMapHarvest.h"
@@ -442,7 +444,13 @@ TEST_F(MarchFamilyTest, ArmiesAreListedDetailedCalledBackJoinedAndFightLairs)
     auto* rallying = static_cast<TroopArmy*>(own->getArmies()->objectAtIndex(1));
     ASSERT_EQ(rallying->getLocationKind(), 0);
     const Wire rallyAt = Wire().i32(0).i64(leaderId).i32(rallyId);
-    auto* unlock = new ProtocolAllianceUnlockRallySlot(rallying, 0, nullptr, 0);
+    // The slot as the rally's slot popup holds it, from the rally's queue.
+    auto* queue = held(new ProtocolArmyQueryRallyStatus(rallying));
+    EXPECT_TRUE(exchange(queue, Wire().i32(40654).add(rallyAt)));
+    ASSERT_EQ(queue->getResult(), 0);
+    ASSERT_GT(queue->getSlots()->count(), 0u);
+    auto* unlock = new ProtocolAllianceUnlockRallySlot(
+        rallying, 0, static_cast<TroopArmySlot*>(queue->getSlots()->objectAtIndex(0)), 0);
     EXPECT_TRUE(exchange(unlock, Wire().i32(40321).add(rallyAt).i32(0).i32(0)));
     EXPECT_EQ(unlock->getErrorCode(), 20013);
     unlock->release();

@@ -10,25 +10,21 @@ ProtocolAllianceUnlockRallySlot::ProtocolAllianceUnlockRallySlot(TroopArmy* army
     : m_army(army), m_slotIndex(slotIndex), m_slot(slot), m_target(target)
 {
     setCode(kCode);
-    if (m_army != nullptr) m_army->retain();
-    if (m_slot != nullptr) m_slot->retain();
+    m_army->retain();
+    m_slot->retain();
 }
 
 ProtocolAllianceUnlockRallySlot::~ProtocolAllianceUnlockRallySlot()
 {
-    if (m_army != nullptr) m_army->release();
-    if (m_slot != nullptr) m_slot->release();
+    m_army->release();
+    m_slot->release();
 }
 
 void ProtocolAllianceUnlockRallySlot::encode()
 {
     MIProtocolResponse::encode();
     MISocketBuffer* buffer = getSendBuffer();
-    if (m_army != nullptr) {
-        m_army->writeLocation(buffer);
-    } else {
-        buffer->writeInt32(-1);
-    }
+    m_army->writeLocation(buffer);
     buffer->writeInt32(m_slotIndex);
     buffer->writeInt32(m_target);
 }
@@ -60,6 +56,5 @@ void ProtocolAllianceUnlockRallySlot::readReply(bool withItemCount, bool withSlo
     }
     if (!reply.intact()) return;
     itemCount.apply();
-    if (m_slot != nullptr)
-        slotState.replay([this](MISocketBuffer* buffer) { return m_slot->readFromBuffer(buffer); });
+    slotState.replay([this](MISocketBuffer* buffer) { return m_slot->readFromBuffer(buffer); });
 }

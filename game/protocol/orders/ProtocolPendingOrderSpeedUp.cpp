@@ -13,13 +13,13 @@ ProtocolPendingOrderSpeedUp::ProtocolPendingOrderSpeedUp(PendingOrder* order, Sh
     : m_order(order), m_shopItem(shopItem)
 {
     setCode(kCode);
-    if (m_order != nullptr) m_order->retain();
+    m_order->retain();
     if (m_shopItem != nullptr) m_shopItem->retain();
 }
 
 ProtocolPendingOrderSpeedUp::~ProtocolPendingOrderSpeedUp()
 {
-    if (m_order != nullptr) m_order->release();
+    m_order->release();
     if (m_shopItem != nullptr) m_shopItem->release();
 }
 

@@ -359,9 +359,10 @@ void BrennmarMainLayer::scheduleReconnect()
 void BrennmarMainLayer::reconnect(float /*delta*/)
 {
     Account* account = AccountCache::sharedAccountCache()->getCurrentAccount();
-    ServerInfo* server = account != nullptr ? account->getServerInfo() : nullptr;
+    // The account's server may have left the server list since it was saved.
+    ServerInfo* server = account->getServerInfo();
     if (server == nullptr) {
-        CCLog("no saved account to log in again");
+        CCLog("the saved account's server is no longer listed: no login again");
         return;
     }
     MISocket::sharedSocket()->connect(server->getIp()->getCString(), server->getPort(), true);

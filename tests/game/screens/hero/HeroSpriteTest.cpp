@@ -18,13 +18,28 @@
 #include "screens/hero/HeroSprite.h"
 #include "screens/shop/PurchaseItemListLayer.h"
 #include "screens/shop/PurchasePopupLayer.h"
+#include "support/CurrentAccount.h"
 #include "support/Patience.h"
 
 namespace {
 
+// The badge's shop sends on a socket the fixture never connects, and a screen that loses its
+// connection logs in again with the account the login left current.
 class HeroSpriteTest : public LeafScreenTest
 {
 protected:
+    void SetUp() override
+    {
+        LeafScreenTest::SetUp();
+        if (HasFatalFailure()) return;
+        giveAccount();
+    }
+    void TearDown() override
+    {
+        dropAccount();
+        LeafScreenTest::TearDown();
+    }
+
     HeroSprite* badge()
     {
         return HeroSprite::create(CCRect(0.3f, 0.8f, 0.4f, 0.3f), -1, screen);

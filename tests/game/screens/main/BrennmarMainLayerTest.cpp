@@ -406,6 +406,21 @@ TEST_F(MainLayerReconnectTest, ADroppedConnectionLogsInAgainWithTheSavedAccount)
               log.end());
 }
 
+// A saved account whose server has since left the server list has nowhere to log in again.
+TEST_F(MainLayerReconnectTest, AnAccountWhoseServerLeftTheListDoesNotLogInAgain)
+{
+    AccountCache::sharedAccountCache()->getCurrentAccount()->setServerId(8);
+    CapturedLog captured;
+    server.closeConnection();
+    const std::string lost = "child event " + std::to_string(MISocketEvent::kDisconnected);
+    ASSERT_TRUE(eventually([&] {
+        pumpOnce();
+        return std::find(log.begin(), log.end(), lost) != log.end();
+    }));
+    EXPECT_EQ(server.connectionCount(), 1);
+    EXPECT_NE(captured.take().find("server is no longer listed"), std::string::npos);
+}
+
 TEST_F(MainLayerReconnectTest, FailedAttemptsFollowOneAnotherAfterAShortPauseWithTheOverlayKept)
 {
     int connections = 1;
